@@ -1,0 +1,141 @@
+#include "iconfile/IconWriter.h"
+
+#include <cassert>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+constexpr int kColorBitCount = 24;
+constexpr std::size_t kColorPixelBytes = kColorBitCount / 8;
+// Four bytes per mask row whatever the width: enough for 32 pixels, and the
+// row stride the format asks for at 16 as well.
+constexpr std::size_t kMaskRowBytes = 4;
+
+constexpr std::size_t kDirectoryHeaderBytes = 6;
+constexpr std::size_t kDirectoryEntryBytes = 16;
+constexpr std::size_t kBitmapHeaderBytes = 40;
+constexpr std::uint16_t kIconResourceType = 1;
+
+constexpr bool IsSupportedIconSize(int iconSize) {
+    return iconSize == 16 || iconSize == 32;
+}
+
+std::size_t ColorPlaneBytes(const IconImage& image) {
+    return static_cast<std::size_t>(image.BitCount) * static_cast<std::size_t>(image.Width) *
+           static_cast<std::size_t>(image.Height) / 8;
+}
+
+std::size_t MaskPlaneBytes(const IconImage& image) {
+    return static_cast<std::size_t>(image.Height) * kMaskRowBytes;
+}
+
+class LittleEndianWriter {
+  public:
+    explicit LittleEndianWriter(std::size_t capacity) { bytes_.reserve(capacity); }
+
+    void U8(std::uint32_t value) { bytes_.push_back(static_cast<std::uint8_t>(value)); }
+    void U16(std::uint32_t value) {
+        U8(value);
+        U8(value >> 8);
+    }
+    void U32(std::uint32_t value) {
+        U16(value);
+        U16(value >> 16);
+    }
+    void Bytes(const std::uint8_t* data, std::size_t count) {
+        bytes_.insert(bytes_.end(), data, data + count);
+    }
+
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace
+
+IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTransparency,
+                           TColor backColor) {
+    assert(IsSupportedIconSize(iconSize));
+    assert(surface.Width() >= iconSize && surface.Height() >= iconSize);
+
+    const auto size = static_cast<std::size_t>(iconSize);
+    const std::size_t colorRowBytes = size * kColorPixelBytes;
+    IconPlanes planes;
+    planes.ColorBits.assign(size * colorRowBytes, 0);
+    planes.MaskBits.assign(size * kMaskRowBytes, 0);
+
+    for (std::size_t y = 0; y < size; ++y) {
+        const TColor* pixels = surface.Row(static_cast<int>(y));
+        const std::size_t storedRow = size - 1 - y;  // bottom row first
+        std::uint8_t* color = planes.ColorBits.data() + storedRow * colorRowBytes;
+        std::uint8_t* mask = planes.MaskBits.data() + storedRow * kMaskRowBytes;
+        for (std::size_t x = 0; x < size; ++x) {
+            const TColor pixel = pixels[x];
+            if (useTransparency && pixel == backColor) {
+                // The colour stays black: readers that honour the mask show the
+                // background, and the rest show black rather than a stray colour.
+                mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+                continue;
+            }
+            color[x * kColorPixelBytes + 0] = GetBValue(pixel);
+            color[x * kColorPixelBytes + 1] = GetGValue(pixel);
+            color[x * kColorPixelBytes + 2] = GetRValue(pixel);
+        }
+    }
+    return planes;
+}
+
+IconImage MakeIconImage(const IconPlanes& planes, int iconSize) {
+    assert(IsSupportedIconSize(iconSize));
+    IconImage image{};
+    image.Width = iconSize;
+    image.Height = iconSize;
+    image.Planes = 1;
+    image.BitCount = kColorBitCount;
+    image.MaskBits = planes.MaskBits.data();
+    image.ColorBits = planes.ColorBits.data();
+    assert(planes.ColorBits.size() == ColorPlaneBytes(image));
+    assert(planes.MaskBits.size() == MaskPlaneBytes(image));
+    return image;
+}
+
+std::vector<std::uint8_t> EncodeIconFile(const IconImage& image) {
+    assert(image.Width > 0 && image.Width <= 255 && image.Height > 0 && image.Height <= 255);
+
+    const std::size_t colorBytes = ColorPlaneBytes(image);
+    const std::size_t maskBytes = MaskPlaneBytes(image);
+    const std::size_t imageBytes = kBitmapHeaderBytes + colorBytes + maskBytes;
+    const std::size_t imageOffset = kDirectoryHeaderBytes + kDirectoryEntryBytes;
+    const auto width = static_cast<std::uint32_t>(image.Width);
+    const auto height = static_cast<std::uint32_t>(image.Height);
+
+    LittleEndianWriter out(imageOffset + imageBytes);
+
+    out.U16(0);  // reserved
+    out.U16(kIconResourceType);
+    out.U16(1);  // image count
+
+    out.U8(width);
+    out.U8(height);
+    out.U8(0);   // colour count: none, the image has no palette
+    out.U8(0);   // reserved
+    out.U16(0);  // planes and bit count stay 0 here: readers take them from
+    out.U16(0);  // the bitmap header, the only place that carries them
+    out.U32(static_cast<std::uint32_t>(imageBytes));
+    out.U32(static_cast<std::uint32_t>(imageOffset));
+
+    out.U32(kBitmapHeaderBytes);
+    out.U32(width);
+    out.U32(2 * height);  // the colour plane and the mask together
+    out.U16(image.Planes);
+    out.U16(image.BitCount);
+    for (int field = 0; field < 6; ++field) {
+        out.U32(0);  // compression, image size, resolutions, colours used and important
+    }
+
+    out.Bytes(image.ColorBits, colorBytes);
+    out.Bytes(image.MaskBits, maskBytes);
+    return out.Take();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct FileWriteResult {
+    enum class Status {
+        Written,       // the target now holds exactly the bytes
+        CannotCreate,  // nothing was created; errorCode says why
+        WriteFailed,   // created but not completed; errorCode says why
+    } status;
+    int errorCode;  // errno, 0 when Written
+};
+
+// Writes bytes to path so that the target is either replaced whole or left as
+// it was: the bytes go to a new temporary file beside the target, which is
+// flushed to disk and renamed over the target only when complete. A symbolic
+// link is followed (the file it points to is replaced, the link stays), and an
+// existing target keeps its permission bits and, where allowed, its owner.
+FileWriteResult WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
