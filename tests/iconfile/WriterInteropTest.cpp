@@ -1,0 +1,156 @@
+// Files from the writer must read back pixel for pixel, colour and
+// transparency, in decoders that share no code with it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "iconfile/IconWriter.h"
+#include "iconfile/SafeFileWriter.h"
+
+namespace {
+
+constexpr char kPython[] = "/usr/bin/python3";  // Debian's, the one with Pillow
+
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "writer-interop-XXXXXX");
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+struct ToolRun {
+    int exitStatus;
+    std::string output;  // stdout and stderr together
+};
+
+ToolRun RunDecodeTool(const std::string& decoder, const std::string& file) {
+    const std::string command = std::string(kPython) + " '" + TESSORA_TOOLS_DIR +
+                                "/writer_decode.py' " + decoder + " '" + file + "' 2>&1";
+    ToolRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct Scenario {
+    const char* name;
+    int iconSize;
+    bool useTransparency;
+    TColor backColor;
+};
+
+// Every pixel a colour of its own, except a diagonal band of the back colour.
+TRaster Picture(const Scenario& s) {
+    TRaster surface(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool band = (x + y) % 5 == 0;
+            surface.SetPixel(
+                x, y,
+                band ? s.backColor
+                     : RGB(static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8),
+                           static_cast<std::uint8_t>(255 - x * 4 - y * 3)));
+        }
+    }
+    return surface;
+}
+
+// What writer_decode.py prints for a decoder that honours colour and mask.
+std::string ExpectedPicture(const Scenario& s, const TRaster& surface) {
+    std::string text = std::to_string(s.iconSize) + "x" + std::to_string(s.iconSize) + "\n";
+    for (int y = 0; y < s.iconSize; ++y) {
+        for (int x = 0; x < s.iconSize; ++x) {
+            const TColor c = surface.Pixel(x, y);
+            char cell[8];
+            if (s.useTransparency && c == s.backColor) {
+                std::snprintf(cell, sizeof cell, "------");
+            } else {
+                std::snprintf(cell, sizeof cell, "%02X%02X%02X", GetRValue(c), GetGValue(c),
+                              GetBValue(c));
+            }
+            if (x > 0) text += ' ';
+            text += cell;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+constexpr Scenario kScenarios[] = {
+    {"Size32WhiteTransparent", 32, true, clWhite},
+    {"Size16OrangeTransparent", 16, true, RGB(0xFF, 0x80, 0x00)},
+    {"Size32Opaque", 32, false, clWhite},
+};
+
+class WriterInterop : public testing::TestWithParam<std::tuple<const char*, Scenario>> {
+  protected:
+    std::string WriteIcon(const Scenario& s, const TRaster& surface) {
+        const IconPlanes planes =
+            BuildIconPlanes(surface, s.iconSize, s.useTransparency, s.backColor);
+        const std::string path = folder_.Path() + "/" + s.name + ".ico";
+        const FileWriteResult result =
+            WriteFileReplacing(path, EncodeIconFile(MakeIconImage(planes, s.iconSize)));
+        EXPECT_EQ(result.status, FileWriteResult::Status::Written) << result.errorCode;
+        return path;
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_P(WriterInterop, DecodesToThePicture) {
+    const auto& [decoder, scenario] = GetParam();
+    ASSERT_FALSE(folder_.Path().empty());
+    ASSERT_EQ(access(kPython, X_OK), 0) << kPython << " is missing: scripts/setup.sh installs it";
+    const TRaster surface = Picture(scenario);
+    const std::string file = WriteIcon(scenario, surface);
+
+    const ToolRun run = RunDecodeTool(decoder, file);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output, ExpectedPicture(scenario, surface));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, WriterInterop,
+                         testing::Combine(testing::Values("pillow", "imagemagick", "icotool"),
+                                          testing::ValuesIn(kScenarios)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST(WriterInteropListing, IcotoolSeesOne24BitImageOfEachSize) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    for (const int size : {16, 32}) {
+        const std::string path = folder.Path() + "/listed.ico";
+        const IconPlanes planes = BuildIconPlanes(TRaster(32, 32), size, true, clWhite);
+        ASSERT_EQ(WriteFileReplacing(path, EncodeIconFile(MakeIconImage(planes, size))).status,
+                  FileWriteResult::Status::Written);
+        const ToolRun run = RunDecodeTool("icotool-list", path);
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        const std::string edge = std::to_string(size);
+        EXPECT_EQ(run.output, "--icon --index=1 --width=" + edge + " --height=" + edge +
+                                  " --bit-depth=24 --palette-size=0\n");
+    }
+}
+
+}  // namespace
