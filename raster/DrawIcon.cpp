@@ -1,0 +1,51 @@
+#include <cstddef>
+
+#include "raster/Canvas.h"
+#include "raster/Paint.h"
+
+namespace {
+
+TColor BlendChannel(TColor src, TColor dst, unsigned alpha, int shift) {
+    const unsigned s = (src >> shift) & 0xFFu;
+    const unsigned d = (dst >> shift) & 0xFFu;
+    return TColor{(s * alpha + d * (255u - alpha) + 127u) / 255u} << shift;
+}
+
+// Straight (not premultiplied) alpha, rounded to the nearest value.
+TColor Blend(TColor src, TColor dst, unsigned alpha) {
+    return BlendChannel(src, dst, alpha, 0) | BlendChannel(src, dst, alpha, 8) |
+           BlendChannel(src, dst, alpha, 16);
+}
+
+}  // namespace
+
+// A picture whose colours (or alpha, when it has one) do not hold
+// Width × Height values is malformed and draws nothing. A mask shorter than
+// that counts as 0 (opaque) where it has no value.
+void TCanvas::Draw(int x, int y, const TIconPicture& icon) {
+    if (icon.IsEmpty()) return;
+    const std::size_t count =
+        static_cast<std::size_t>(icon.Width) * static_cast<std::size_t>(icon.Height);
+    if (icon.Colors.size() != count) return;
+    if (icon.HasAlpha() && icon.Alpha.size() != count) return;
+
+    TRaster& target = *target_;
+    const TRect c = target.Clip({x, y, x + icon.Width, y + icon.Height});
+    if (c.IsEmpty()) return;
+    for (int ty = c.Top; ty < c.Bottom; ++ty) {
+        TColor* row = target.Row(ty);
+        for (int tx = c.Left; tx < c.Right; ++tx) {
+            const std::size_t i = static_cast<std::size_t>(ty - y) * icon.Width + (tx - x);
+            const TColor colour = icon.Colors[i] & kColourBits;
+            if (icon.HasAlpha()) {
+                row[tx] = Blend(colour, row[tx], icon.Alpha[i]);
+            } else {
+                // AND with the mask, then XOR with the colour: mask 1 over a
+                // non-black colour inverts those bits of the target.
+                const bool keep = i < icon.Mask.size() && icon.Mask[i] != 0;
+                row[tx] = (keep ? row[tx] : 0) ^ colour;
+            }
+        }
+    }
+    target.Changed();
+}

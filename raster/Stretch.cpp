@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "raster/Operations.h"
+
+namespace {
+
+// Which source pixels each destination pixel of one axis takes. Destination
+// coordinates run from First; entry i holds the source range [Begin[i], End[i]),
+// already clipped to the source raster.
+struct AxisMap {
+    int First = 0;
+    std::vector<int> Begin;
+    std::vector<int> End;
+
+    int Count() const { return static_cast<int>(Begin.size()); }
+};
+
+// Enlarging (or keeping the size) repeats: destination d takes source
+// floor(d * S / D). Reducing takes every source s with floor(s * D / S) == d,
+// that is s in [ceil(d * S / D), ceil((d + 1) * S / D)).
+AxisMap MapAxis(int dstStart, int dstLength, int dstExtent, int srcStart, int srcLength,
+                int srcExtent) {
+    AxisMap map;
+    const std::int64_t d0 = dstStart;
+    const std::int64_t bigD = dstLength;
+    const std::int64_t bigS = srcLength;
+    const std::int64_t lo = std::max<std::int64_t>(d0, 0);
+    const std::int64_t hi = std::min<std::int64_t>(d0 + bigD, dstExtent);
+    for (std::int64_t p = lo; p < hi; ++p) {
+        const std::int64_t d = p - d0;
+        std::int64_t begin = 0;
+        std::int64_t end = 0;
+        if (bigS <= bigD) {
+            begin = d * bigS / bigD;
+            end = begin + 1;
+        } else {
+            begin = (d * bigS + bigD - 1) / bigD;
+            end = ((d + 1) * bigS + bigD - 1) / bigD;
+        }
+        begin = std::max<std::int64_t>(begin + srcStart, 0);
+        end = std::min<std::int64_t>(end + srcStart, srcExtent);
+        // The ranges move monotonically, so the covered destinations are contiguous.
+        if (begin >= end) {
+            if (map.Begin.empty()) continue;
+            break;
+        }
+        if (map.Begin.empty()) map.First = static_cast<int>(p);
+        map.Begin.push_back(static_cast<int>(begin));
+        map.End.push_back(static_cast<int>(end));
+    }
+    return map;
+}
+
+// Each source row is expanded once; destination rows that repeat it are plain copies.
+void Enlarge(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src) {
+    const int* columns = xs.Begin.data();
+    const int n = xs.Count();
+    const TColor* expanded = nullptr;
+    int expandedRow = -1;
+    for (int i = 0; i < ys.Count(); ++i) {
+        TColor* out = dst.Row(ys.First + i) + xs.First;
+        const int sy = ys.Begin[i];
+        if (sy == expandedRow) {
+            std::copy_n(expanded, n, out);
+            continue;
+        }
+        const TColor* in = src.Row(sy);
+        for (int j = 0; j < n; ++j) out[j] = in[columns[j]];
+        expanded = out;
+        expandedRow = sy;
+    }
+}
+
+// BLACKONWHITE: the source pixels that meet on one destination pixel are AND-ed.
+void Reduce(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src) {
+    for (int i = 0; i < ys.Count(); ++i) {
+        TColor* out = dst.Row(ys.First + i) + xs.First;
+        for (int j = 0; j < xs.Count(); ++j) {
+            TColor combined = ~TColor{0};
+            for (int sy = ys.Begin[i]; sy < ys.End[i]; ++sy) {
+                const TColor* in = src.Row(sy);
+                for (int sx = xs.Begin[j]; sx < xs.End[j]; ++sx) combined &= in[sx];
+            }
+            out[j] = combined;
+        }
+    }
+}
+
+}  // namespace
+
+// Mirroring by negative extents is not supported: an empty or inverted
+// rectangle copies nothing. Destination pixels whose source lies outside the
+// source raster keep their colour.
+void StretchBlt(TRaster& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect) {
+    if (dstRect.IsEmpty() || srcRect.IsEmpty()) return;
+    const AxisMap xs = MapAxis(dstRect.Left, dstRect.Width(), dst.Width(), srcRect.Left,
+                               srcRect.Width(), src.Width());
+    const AxisMap ys = MapAxis(dstRect.Top, dstRect.Height(), dst.Height(), srcRect.Top,
+                               srcRect.Height(), src.Height());
+    if (xs.Count() == 0 || ys.Count() == 0) return;
+
+    // The program converts sizes in place on one raster: read from a copy then.
+    const bool sameRaster = &src == &dst;
+    const TRaster detached = sameRaster ? src : TRaster();
+    const TRaster& from = sameRaster ? detached : src;
+    if (srcRect.Width() <= dstRect.Width() && srcRect.Height() <= dstRect.Height()) {
+        Enlarge(dst, xs, ys, from);
+    } else {
+        Reduce(dst, xs, ys, from);
+    }
+    dst.Changed();
+}
