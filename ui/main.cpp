@@ -1,9 +1,19 @@
-#include <QApplication>
-#include <QMainWindow>
+#include <exception>
+
+#include "editor/Unit1.h"
+#include "iconfile/Caption.h"
+#include "platform/Application.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
-    return app.exec();
+    TApplication application(argc, argv);
+    try {
+        Application->Initialize();
+        Application->Title = ProgramTitle;
+        Application->HelpFile = TESSORA_HELP_FILE;
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
+    return 0;
 }

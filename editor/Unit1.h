@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <array>
+#include <memory>
+
+#include "editor/Palette.h"
+#include "editor/Tool.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Form.h"
+#include "platform/Menu.h"
+#include "platform/SpeedButton.h"
+#include "raster/Canvas.h"
+
+class QButtonGroup;
+class QFrame;
+
+// The main window. It holds the whole editing state, partly in its fields and
+// partly in its components; its handlers live in the folder of their subsystem.
+class TForm1 : public TForm {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Components, in the order of the form.
+    QFrame* Panel2;
+    TPaintBox* BigIcon;
+    QFrame* Panel1;
+    TPaintBox* Palette;
+    QGroupBox* GroupBox1;
+    QButtonGroup* ToolGroup;
+    TSpeedButton* EraseButton;
+    TSpeedButton* FloodButton;
+    TSpeedButton* LineButton;
+    TSpeedButton* PencilButton;
+    TSpeedButton* PointButton;
+    TSpeedButton* ScaleButton;
+    TSpeedButton* EllipseButton;
+    TSpeedButton* RectButton;
+    TSpeedButton* FillEllipseButton;
+    TSpeedButton* FillRectButton;
+    QGroupBox* GroupBox2;
+    TImage* SmallIcon;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QMenuBar* MainMenu;
+    QMenu* FileMenu;
+    QMenu* NewMenu;
+    TMenuItem* N16x161;
+    TMenuItem* N32x321;
+    TMenuItem* N2;
+    TMenuItem* N3;
+    TMenuItem* N4;
+    TMenuItem* N6;
+    QMenu* PictureMenu;
+    QMenu* ConvertMenu;
+    TMenuItem* N10;
+    TMenuItem* N11;
+    TMenuItem* N8;
+    TMenuItem* N9;
+    TMenuItem* N32;
+    QMenu* ToolsMenu;
+    TMenuItem* N15;
+    TMenuItem* N16;
+    TMenuItem* N17;
+    TMenuItem* N18;
+    TMenuItem* N19;
+    TMenuItem* N20;
+    TMenuItem* N27;
+    TMenuItem* N28;
+    TMenuItem* N21;
+    TMenuItem* N22;
+    QMenu* HelpMenu;
+    TMenuItem* N24;
+    TMenuItem* N26;
+    TOpenDialog* OpenDialog;
+    TSaveDialog* SaveDialog;
+    TColorDialog* ColorDialog;
+
+    // Tool buttons and tool menu (main window).
+    void PencilButtonClick(QObject* Sender);
+    void N15Click(QObject* Sender);
+    void N16Click(QObject* Sender);
+    void N17Click(QObject* Sender);
+    void N18Click(QObject* Sender);
+    void N19Click(QObject* Sender);
+    void N20Click(QObject* Sender);
+    void N27Click(QObject* Sender);
+    void N28Click(QObject* Sender);
+    void N21Click(QObject* Sender);
+    void N22Click(QObject* Sender);
+
+    // Views (editor/Views.cpp).
+    void BigIconPaint(QObject* Sender);
+    bool MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) const;
+    void ShowNotice(const char* Format, int Code);
+
+    // Drawing tools (editor/Tools.cpp).
+    void BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void BigIconMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void DrawFigure(int IconX, int IconY);
+    void PickColor(TMouseButton Button, int IconX, int IconY);
+
+    // Picture commands (editor/ImageCommands.cpp).
+    void N10Click(QObject* Sender);
+    void N8Click(QObject* Sender);
+    void N9Click(QObject* Sender);
+    void N32Click(QObject* Sender);
+
+    // Palette strip (ui/Palette.cpp).
+    void PalettePaint(QObject* Sender);
+    void PaletteMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PaletteDblClick(QObject* Sender);
+
+    // Document commands (iconfile/form/).
+    bool WriteIcon();
+    int WriteIconFile(const struct IconImage& Image, const QString& FileName);
+    bool SaveIcon(bool UseName);
+    bool QuerySave();
+    void N16x161Click(QObject* Sender);
+    void N2Click(QObject* Sender);
+    void N3Click(QObject* Sender);
+    void N4Click(QObject* Sender);
+    void N6Click(QObject* Sender);
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
+
+    // Help and About box (ui/Help.cpp).
+    void N24Click(QObject* Sender);
+    void N26Click(QObject* Sender);
+
+    // Fields, in this order.
+    int StartX = 0;
+    int StartY = 0;
+    std::unique_ptr<TRaster> Snapshot;
+    TColor ForeColor = PaletteColors[0];
+    TColor BackColor = PaletteColors[1];
+    int PaletteIndex = 0;
+    int Drawing = 0;
+    int Modified = 0;
+    int HasFileName = 0;
+    int Zoom = 8;
+    int IconSize = 32;
+
+    // The 32 × 32 raster whose top-left IconSize square is the icon; held by SmallIcon.
+    TRaster& WorkingSurface() { return SmallIcon->Picture(); }
+    TCanvas& SurfaceCanvas() { return SmallIcon->Canvas; }
+
+    // The tool whose button is down.
+    Tool CurrentTool() const;
+    TSpeedButton* ButtonOf(Tool tool) const;
+
+    // Both views sized to IconSize and Zoom, and refreshed.
+    void ResizeViews();
+    void ShowIconSize();
+
+private:
+    void CreateComponents();
+    void CreateMenu();
+    void LoadCursors();
+    void InitializeState();
+    void SelectTool(Tool tool);
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,50 @@
+// The two editing views and the program's message box.
+#include <QString>
+
+#include "editor/Unit1.h"
+#include "iconfile/Caption.h"
+#include "platform/Application.h"
+#include "raster/Operations.h"
+
+bool TForm1::MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) const {
+    if (Sender == BigIcon) {
+        // Truncation toward zero: a drag just left of the view still maps to column 0.
+        IconX = X / Zoom;
+        IconY = Y / Zoom;
+        return true;
+    }
+    if (Sender == SmallIcon) {
+        IconX = X;
+        IconY = Y;
+        return true;
+    }
+    return false;
+}
+
+void TForm1::BigIconPaint(QObject*) {
+    const int viewSize = IconSize * Zoom;
+    StretchBlt(BigIcon->Surface(), {0, 0, viewSize, viewSize}, WorkingSurface(),
+               {0, 0, IconSize, IconSize});
+}
+
+void TForm1::ResizeViews() {
+    SmallIcon->SetBounds(SmallIcon->x(), SmallIcon->y(), IconSize, IconSize);
+    SmallIcon->update();
+    const int viewSize = IconSize * Zoom;
+    BigIcon->SetBounds(BigIcon->x(), BigIcon->y(), viewSize, viewSize);
+    BigIconPaint(BigIcon);
+}
+
+void TForm1::ShowIconSize() { Label1->setText(SmallIcon->width() == 32 ? "32x32" : "16x16"); }
+
+void TForm1::ShowNotice(const char* Format, int Code) {
+    // The formats are the program's own texts with at most one %d; it is
+    // substituted here rather than handed to printf.
+    QString text = QString::fromUtf8(Format);
+    const qsizetype at = text.indexOf("%d");
+    if (at >= 0) text.replace(at, 2, QString::number(Code));
+    constexpr int kBufferCharacters = 128;
+    text.truncate(kBufferCharacters - 1);
+    Application->MessageBox(text, ProgramTitle,
+                            MB_OK | (Code != 0 ? MB_ICONERROR : MB_ICONINFORMATION));
+}

@@ -1,0 +1,68 @@
+#include "platform/Application.h"
+
+#include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "platform/Form.h"
+#include "platform/QtQuestions.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), questions_(std::make_unique<TQtQuestions>()) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Russian), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(translator);
+    }
+    // The window font of the classic toolkit: 8 points, 11 pixels high.
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    setFont(font);
+}
+
+int TApplication::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+    return questions_->MessageBox(text, caption, flags);
+}
+
+void TApplication::HelpCommand(int command, int data) {
+    questions_->Help(HelpFile, command, data);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    quit();
+}
+
+void TApplication::Run() {
+    if (mainForm_) mainForm_->show();
+    exec();
+}
+
+void TApplication::ShowException(const std::exception& error) noexcept {
+    try {
+        MessageBox(QString::fromUtf8(error.what()), Title, MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+QCursor TApplication::Cursor(int index) const {
+    auto found = cursors_.find(index);
+    if (found != cursors_.end()) return found->second;
+    return QCursor(Qt::ArrowCursor);
+}
+
+std::unique_ptr<TQuestions> TApplication::SetQuestions(std::unique_ptr<TQuestions> questions) {
+    std::swap(questions_, questions);
+    return questions;
+}

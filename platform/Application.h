@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QApplication>
+#include <QCursor>
+#include <QString>
+#include <exception>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/Questions.h"
+
+class TForm;
+
+inline constexpr int crDefault = 0;
+inline constexpr int crArrow = -2;
+
+// The application object: title, help file, message boxes, help commands,
+// the cursor table and the one place where errors escaping a handler stop.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Qt's Russian translations and the window font.
+    void Initialize();
+
+    QString Title;
+    QString HelpFile;
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags);
+    void HelpCommand(int command, int data);
+    void HelpContext(int context) { HelpCommand(HELP_CONTEXT, context); }
+
+    // Ends the message loop; no close handler runs on this path.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Creates a form; the first one created is the main form.
+    template <class Form>
+    void CreateForm(Form*& reference) {
+        reference = new Form();
+        if (!mainForm_) mainForm_ = reference;
+    }
+    TForm* MainForm() const { return mainForm_; }
+    void Run();
+
+    // Runs an event handler. An error escaping it ends the handler and is shown
+    // here, so no exception ever travels through Qt's event loop.
+    template <class Handler>
+    void Dispatch(Handler&& handler) noexcept {
+        try {
+            std::forward<Handler>(handler)();
+        } catch (const std::exception& error) {
+            ShowException(error);
+        } catch (...) {
+            ShowException(std::runtime_error("Неизвестная ошибка."));
+        }
+    }
+    void ShowException(const std::exception& error) noexcept;
+
+    // Cursor table: indexes 1 and up are the program's own, crArrow the standard arrow.
+    void SetCursor(int index, const QCursor& cursor) { cursors_[index] = cursor; }
+    QCursor Cursor(int index) const;
+
+    // Tests install scripted questions here.
+    TQuestions& Questions() { return *questions_; }
+    std::unique_ptr<TQuestions> SetQuestions(std::unique_ptr<TQuestions> questions);
+
+private:
+    std::unique_ptr<TQuestions> questions_;
+    std::map<int, QCursor> cursors_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,130 @@
+#include "platform/Controls.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariant>
+#include <cmath>
+
+#include "platform/Application.h"
+
+namespace {
+
+constexpr char kHelpContextProperty[] = "helpContext";
+
+TShiftState ShiftOf(const QMouseEvent* event) {
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+    if (modifiers & Qt::AltModifier) shift |= ssAlt;
+    if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+    return shift;
+}
+
+bool ButtonOf(const QMouseEvent* event, TMouseButton& button) {
+    switch (event->button()) {
+        case Qt::LeftButton: button = mbLeft; return true;
+        case Qt::RightButton: button = mbRight; return true;
+        case Qt::MiddleButton: button = mbMiddle; return true;
+        default: return false;
+    }
+}
+
+// Positions outside the control during a drag are negative; floor keeps -0.5 at -1.
+int Coordinate(qreal value) { return static_cast<int>(std::floor(value)); }
+
+}  // namespace
+
+void SetHelpContext(QObject* object, int context) {
+    object->setProperty(kHelpContextProperty, context);
+}
+
+int HelpContextOf(const QObject* object) {
+    return object->property(kHelpContextProperty).toInt();
+}
+
+void SetControlCursor(QWidget* control, int cursorIndex) {
+    control->setCursor(Application->Cursor(cursorIndex));
+}
+
+TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TGraphicControl::SetBounds(int left, int top, int width, int height) {
+    setGeometry(left, top, width, height);
+    SizeChanged();
+}
+
+void TGraphicControl::DeliverPress(QMouseEvent* event, bool doubleClick) {
+    TMouseButton button;
+    if (!ButtonOf(event, button)) return;
+    const TShiftState shift = ShiftOf(event) | (doubleClick ? ssDouble : 0u);
+    const int x = Coordinate(event->position().x());
+    const int y = Coordinate(event->position().y());
+    if (doubleClick && button == mbLeft && OnDblClick) {
+        Application->Dispatch([&] { OnDblClick(this); });
+    }
+    if (OnMouseDown) Application->Dispatch([&] { OnMouseDown(this, button, shift, x, y); });
+}
+
+void TGraphicControl::mousePressEvent(QMouseEvent* event) { DeliverPress(event, false); }
+
+void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event) { DeliverPress(event, true); }
+
+void TGraphicControl::mouseMoveEvent(QMouseEvent* event) {
+    if (!OnMouseMove) return;
+    const TShiftState shift = ShiftOf(event);
+    const int x = Coordinate(event->position().x());
+    const int y = Coordinate(event->position().y());
+    Application->Dispatch([&] { OnMouseMove(this, shift, x, y); });
+}
+
+void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) {
+    TMouseButton button;
+    if (!OnMouseUp || !ButtonOf(event, button)) return;
+    const TShiftState shift = ShiftOf(event);
+    const int x = Coordinate(event->position().x());
+    const int y = Coordinate(event->position().y());
+    Application->Dispatch([&] { OnMouseUp(this, button, shift, x, y); });
+}
+
+void TGraphicControl::Present(const TRaster& raster, int width, int height) {
+    // 0x00BBGGRR in memory on a little-endian machine is R, G, B, X: Qt's RGBX8888.
+    const QImage image(reinterpret_cast<const uchar*>(raster.Bits()), raster.Width(),
+                       raster.Height(), raster.Width() * 4, QImage::Format_RGBX8888);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const int w = std::min(width, raster.Width());
+    const int h = std::min(height, raster.Height());
+    painter.drawImage(QRect(0, 0, w, h), image, QRect(0, 0, w, h));
+}
+
+TPaintBox::TPaintBox(QWidget* parent) : TGraphicControl(parent), Canvas(surface_) {
+    surface_.OnChange = [this] {
+        if (!painting_) update();
+    };
+}
+
+void TPaintBox::SizeChanged() { surface_.SetSize(width(), height()); }
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+    if (OnPaint) {
+        painting_ = true;
+        Application->Dispatch([&] { OnPaint(this); });
+        painting_ = false;
+    }
+    Present(surface_, width(), height());
+}
+
+TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
+    : TGraphicControl(parent), picture_(bitmapWidth, bitmapHeight), Canvas(picture_) {
+    picture_.OnChange = [this] { update(); };
+}
+
+void TImage::paintEvent(QPaintEvent*) { Present(picture_, width(), height()); }

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+
+#include "raster/Canvas.h"
+
+class QAction;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TShiftFlag : unsigned {
+    ssShift = 1u << 0,
+    ssAlt = 1u << 1,
+    ssCtrl = 1u << 2,
+    ssLeft = 1u << 3,
+    ssRight = 1u << 4,
+    ssMiddle = 1u << 5,
+    ssDouble = 1u << 6,
+};
+using TShiftState = unsigned;
+
+using TNotifyEvent = std::function<void(QObject* sender)>;
+using TMouseEvent =
+    std::function<void(QObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(QObject* sender, TShiftState shift, int x, int y)>;
+
+// Help topic numbers carried by controls and menu items.
+void SetHelpContext(QObject* object, int context);
+int HelpContextOf(const QObject* object);
+
+// Sets a cursor of the application's cursor table on a control.
+void SetControlCursor(QWidget* control, int cursorIndex);
+
+// A control that draws from a raster of its own and reports the mouse as the
+// classic toolkit does: the second press of a left double click arrives as
+// OnDblClick followed by OnMouseDown; moves come with or without a button held,
+// and while one is held the control keeps them, also outside itself.
+class TGraphicControl : public QWidget {
+public:
+    explicit TGraphicControl(QWidget* parent);
+
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnDblClick;
+
+    void SetBounds(int left, int top, int width, int height);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    // Puts the raster on screen at 1:1 logical pixels, crisp at any device ratio.
+    void Present(const TRaster& raster, int width, int height);
+
+    virtual void SizeChanged() {}
+
+private:
+    void DeliverPress(QMouseEvent* event, bool doubleClick);
+};
+
+// A paint box: its canvas is a raster the size of the control. OnPaint draws
+// into it when Qt asks; drawing outside OnPaint shows at the next frame.
+class TPaintBox : public TGraphicControl {
+    TRaster surface_;
+
+public:
+    explicit TPaintBox(QWidget* parent);
+
+    TCanvas Canvas;
+    TNotifyEvent OnPaint;
+    TRaster& Surface() { return surface_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void SizeChanged() override;
+
+private:
+    bool painting_ = false;
+};
+
+// An image control holding a bitmap, shown at 1:1 from its top-left corner and
+// repainted whenever the bitmap changes. The bitmap keeps its size whatever
+// the control's.
+class TImage : public TGraphicControl {
+    TRaster picture_;
+
+public:
+    TImage(QWidget* parent, int bitmapWidth, int bitmapHeight);
+
+    TRaster& Picture() { return picture_; }
+    TCanvas Canvas;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,100 @@
+#include "platform/QtQuestions.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/Dialogs.h"
+#include "platform/HelpViewer.h"
+
+namespace {
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & MB_ICONS) {
+        case MB_ICONERROR: return QMessageBox::Critical;
+        case MB_ICONQUESTION: return QMessageBox::Question;
+        case MB_ICONINFORMATION: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+// "Icons|*.ico|All|*" becomes "Icons (*.ico);;All (*)".
+QString QtFilterOf(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << QString("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(";;");
+}
+
+}  // namespace
+
+int TQtQuestions::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    // Texts may carry file names from outside: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    if ((flags & MB_BUTTONS) == MB_YESNOCANCEL) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        case QMessageBox::Cancel: return IDCANCEL;
+        default: return (flags & MB_BUTTONS) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    }
+}
+
+bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
+    QFileDialog fileDialog(QApplication::activeWindow(), dialog.Title);
+    fileDialog.setOption(QFileDialog::DontUseNativeDialog);
+    fileDialog.setNameFilter(QtFilterOf(dialog.Filter));
+    // Linux names are case-sensitive and lower case is the custom there.
+    fileDialog.setDefaultSuffix(dialog.DefaultExt.toLower());
+    if (dialog.DialogKind() == TFileDialog::Kind::Open) {
+        // As on the classic platform, a typed name need not exist.
+        fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
+        fileDialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        // ...and saving over an existing file asks nothing.
+        fileDialog.setAcceptMode(QFileDialog::AcceptSave);
+        fileDialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (!dialog.FileName.isEmpty()) {
+        const QFileInfo current(dialog.FileName);
+        if (current.isAbsolute()) fileDialog.setDirectory(current.absolutePath());
+        fileDialog.selectFile(current.fileName());
+    }
+    if (fileDialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = fileDialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    dialog.FileName = chosen.first();
+    return true;
+}
+
+bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
+    QColorDialog colorDialog(QApplication::activeWindow());
+    colorDialog.setOption(QColorDialog::DontUseNativeDialog);
+    colorDialog.setCurrentColor(
+        QColor(GetRValue(dialog.Color), GetGValue(dialog.Color), GetBValue(dialog.Color)));
+    if (colorDialog.exec() != QDialog::Accepted) return false;
+    const QColor chosen = colorDialog.currentColor();
+    dialog.Color = RGB(static_cast<std::uint8_t>(chosen.red()),
+                       static_cast<std::uint8_t>(chosen.green()),
+                       static_cast<std::uint8_t>(chosen.blue()));
+    return true;
+}
+
+void TQtQuestions::Help(const QString& helpFile, int command, int data) {
+    ShowHelp(helpFile, command == HELP_CONTEXT ? data : 0);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Questions.h"
+
+// The questions asked with Qt's own widget dialogs.
+class TQtQuestions : public TQuestions {
+public:
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    bool ExecuteFileDialog(TFileDialog& dialog) override;
+    bool ExecuteColorDialog(TColorDialog& dialog) override;
+    void Help(const QString& helpFile, int command, int data) override;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class TFileDialog;
+class TColorDialog;
+
+// Message box flags and answers, with the values of the classic platform.
+inline constexpr unsigned MB_OK = 0x00;
+inline constexpr unsigned MB_YESNOCANCEL = 0x03;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr unsigned MB_BUTTONS = 0x0F;
+inline constexpr unsigned MB_ICONS = 0xF0;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// Help commands.
+inline constexpr int HELP_CONTEXT = 1;
+inline constexpr int HELP_CONTENTS = 3;
+
+// Every modal question the program asks goes through one of these, so that
+// tests can answer from a script and see what was asked.
+class TQuestions {
+public:
+    virtual ~TQuestions() = default;
+    // Returns IDOK, IDYES, IDNO or IDCANCEL.
+    virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
+    // On confirmation sets the dialog's FileName and returns true.
+    virtual bool ExecuteFileDialog(TFileDialog& dialog) = 0;
+    // On confirmation sets the dialog's Color and returns true.
+    virtual bool ExecuteColorDialog(TColorDialog& dialog) = 0;
+    // HELP_CONTENTS (data 0) or HELP_CONTEXT (data = topic number).
+    virtual void Help(const QString& helpFile, int command, int data) = 0;
+};

@@ -1,0 +1,55 @@
+#include "platform/ScriptedQuestions.h"
+
+#include "platform/Dialogs.h"
+
+bool TScriptedQuestions::Take(Kind kind, Answer& answer) {
+    if (answers.empty() || answers.front().kind != kind) {
+        ++unexpected;
+        return false;
+    }
+    answer = answers.front();
+    answers.pop_front();
+    return true;
+}
+
+int TScriptedQuestions::MessageBox(const QString& text, const QString& caption, unsigned flags) {
+    Asked record{.kind = Kind::Message};
+    record.text = text;
+    record.caption = caption;
+    record.flags = flags;
+    asked.push_back(record);
+    Answer answer;
+    if (!Take(Kind::Message, answer)) return (flags & MB_BUTTONS) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    return answer.button;
+}
+
+bool TScriptedQuestions::ExecuteFileDialog(TFileDialog& dialog) {
+    const Kind kind =
+        dialog.DialogKind() == TFileDialog::Kind::Open ? Kind::OpenDialog : Kind::SaveDialog;
+    Asked record{.kind = kind};
+    record.text = dialog.Title;
+    record.caption = dialog.FileName;
+    asked.push_back(record);
+    Answer answer;
+    if (!Take(kind, answer) || !answer.confirm) return false;
+    dialog.FileName = answer.fileName;
+    return true;
+}
+
+bool TScriptedQuestions::ExecuteColorDialog(TColorDialog& dialog) {
+    Asked record{.kind = Kind::ColorDialog};
+    record.color = dialog.Color;
+    asked.push_back(record);
+    Answer answer;
+    if (!Take(Kind::ColorDialog, answer) || !answer.confirm) return false;
+    dialog.Color = answer.color;
+    return true;
+}
+
+void TScriptedQuestions::Help(const QString& helpFile, int command, int data) {
+    Asked record{.kind = Kind::Help};
+    record.helpCommand = command;
+    record.helpData = data;
+    record.helpFile = helpFile;
+    asked.push_back(record);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "platform/Questions.h"
+#include "raster/Colour.h"
+
+// Answers the program's questions from a queue and records what was asked.
+// An unexpected question (empty queue, or an answer of the wrong kind) is
+// answered with Cancel and recorded as such, so a test sees it.
+class TScriptedQuestions : public TQuestions {
+public:
+    enum class Kind { Message, OpenDialog, SaveDialog, ColorDialog, Help };
+
+    struct Asked {
+        Kind kind = Kind::Message;
+        QString text{};      // message text, or a dialog's title
+        QString caption{};   // message caption, or a dialog's file name when shown
+        unsigned flags = 0;
+        TColor color = 0;  // a colour dialog's starting colour
+        int helpCommand = 0;
+        int helpData = 0;
+        QString helpFile{};
+    };
+
+    struct Answer {
+        Kind kind;
+        int button = IDOK;   // for messages
+        bool confirm = true; // for dialogs
+        QString fileName{};    // for file dialogs
+        TColor color = 0;    // for the colour dialog
+    };
+
+    void AnswerMessage(int button) { answers.push_back({.kind = Kind::Message, .button = button}); }
+    void AnswerOpen(const QString& file) {
+        answers.push_back({.kind = Kind::OpenDialog, .fileName = file});
+    }
+    void AnswerSave(const QString& file) {
+        answers.push_back({.kind = Kind::SaveDialog, .fileName = file});
+    }
+    void CancelDialog(Kind kind) { answers.push_back({.kind = kind, .confirm = false}); }
+    void AnswerColor(TColor color) {
+        answers.push_back({.kind = Kind::ColorDialog, .color = color});
+    }
+
+    std::deque<Answer> answers;
+    std::vector<Asked> asked;
+    int unexpected = 0;
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    bool ExecuteFileDialog(TFileDialog& dialog) override;
+    bool ExecuteColorDialog(TColorDialog& dialog) override;
+    void Help(const QString& helpFile, int command, int data) override;
+
+private:
+    bool Take(Kind kind, Answer& answer);
+};

@@ -1,0 +1,71 @@
+#include "FormFixture.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include "editor/Palette.h"
+#include "platform/Application.h"
+
+void FormTest::SetUp() {
+    PaletteColors = DefaultPaletteColors;
+    auto questions = std::make_unique<TScriptedQuestions>();
+    questions_ = questions.get();
+    previousQuestions_ = Application->SetQuestions(std::move(questions));
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void FormTest::TearDown() {
+    // QTest remembers held buttons across tests.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (held_ & button) Release(form_->BigIcon, button, {0, 0});
+    }
+    form_.reset();
+    Application->SetQuestions(std::move(previousQuestions_));
+}
+
+QPoint FormTest::InWindow(QWidget* widget, QPoint at) const {
+    return widget->mapTo(widget->window(), at);
+}
+
+void FormTest::Press(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    held_ |= button;
+    QTest::mousePress(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
+}
+
+void FormTest::Move(QWidget* widget, QPoint at) {
+    QTest::mouseMove(widget->window()->windowHandle(), InWindow(widget, at));
+}
+
+void FormTest::Release(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    held_ &= ~button;
+    QTest::mouseRelease(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
+}
+
+void FormTest::Click(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    Press(widget, button, at);
+    Release(widget, button, at);
+}
+
+void FormTest::DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at) {
+    QTest::mouseDClick(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
+}
+
+void FormTest::FillIcon(TColor colour) {
+    for (int y = 0; y < form_->IconSize; ++y)
+        for (int x = 0; x < form_->IconSize; ++x) form_->WorkingSurface().SetPixel(x, y, colour);
+}
+
+std::string RasterRows(const TRaster& raster, int width, int height) {
+    std::string rows;
+    for (int y = 0; y < height; ++y) {
+        rows += '\n';
+        for (int x = 0; x < width; ++x) {
+            const TColor c = raster.Pixel(x, y);
+            rows += c == clWhite ? '.' : c == clBlack ? '#' : '?';
+        }
+    }
+    return rows;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <memory>
+#include <string>
+
+#include "editor/Unit1.h"
+#include "platform/ScriptedQuestions.h"
+
+// A fresh main window per test, shown on the offscreen platform, with the
+// questions answered from a script.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TForm1& form() { return *form_; }
+    TScriptedQuestions& questions() { return *questions_; }
+
+    // Mouse input through Qt's real delivery path (the window, not the widget),
+    // at a point in the widget's own coordinates.
+    void Press(QWidget* widget, Qt::MouseButton button, QPoint at);
+    void Move(QWidget* widget, QPoint at);
+    void Release(QWidget* widget, Qt::MouseButton button, QPoint at);
+    void Click(QWidget* widget, Qt::MouseButton button, QPoint at);
+    void DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at);
+
+    // Paints the surface's icon square with one colour.
+    void FillIcon(TColor colour);
+
+private:
+    QPoint InWindow(QWidget* widget, QPoint at) const;
+
+    std::unique_ptr<TForm1> form_;
+    TScriptedQuestions* questions_ = nullptr;
+    std::unique_ptr<TQuestions> previousQuestions_;
+    Qt::MouseButtons held_;
+};
+
+// A raster as text rows, one character per pixel, for readable failures:
+// '.' for white, '#' for black, '?' for anything else.
+std::string RasterRows(const TRaster& raster, int width, int height);
