@@ -1,0 +1,337 @@
+#include "iconfile/IconReader.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "iconfile/PngEntry.h"
+
+namespace {
+
+constexpr int kMaxEdge = 256;
+constexpr std::uint64_t kDirectoryHeaderBytes = 6;
+constexpr std::uint64_t kDirectoryEntryBytes = 16;
+constexpr std::uint16_t kTypeIcon = 1;
+constexpr std::uint16_t kTypeCursor = 2;
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
+constexpr std::uint32_t kBiBitfields = 3;
+
+constexpr char kTruncated[] = "данные изображения обрезаны";
+constexpr char kBadPng[] = "повреждённые данные PNG";
+
+struct TRefusal {
+    std::string Reason;
+};
+
+[[noreturn]] void Refuse(std::string reason) {
+    throw TRefusal{std::move(reason)};
+}
+
+// A window on the file. Offsets and lengths are 64-bit so that adding two
+// 32-bit fields from the file cannot wrap around.
+class TBytes {
+  public:
+    explicit TBytes(std::span<const std::uint8_t> data) : Data(data) {}
+
+    std::uint64_t Size() const { return Data.size(); }
+    std::span<const std::uint8_t> Span() const { return Data; }
+
+    bool Contains(std::uint64_t offset, std::uint64_t length) const {
+        return offset <= Data.size() && length <= Data.size() - offset;
+    }
+    TBytes Slice(std::uint64_t offset, std::uint64_t length) const {
+        if (!Contains(offset, length)) Refuse(kTruncated);
+        return TBytes(Data.subspan(offset, length));
+    }
+    std::uint16_t U16(std::uint64_t offset) const {
+        const auto b = Slice(offset, 2).Data;
+        return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    }
+    std::uint32_t U32(std::uint64_t offset) const {
+        const auto b = Slice(offset, 4).Data;
+        return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
+               (std::uint32_t{b[3]} << 24);
+    }
+    std::int32_t S32(std::uint64_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
+
+  private:
+    std::span<const std::uint8_t> Data;
+};
+
+// Where the parts of a BMP-style entry lie, all offsets from the entry start.
+struct TBitmapLayout {
+    bool Is565 = false;  // 16-bit with BI_BITFIELDS 5-6-5; otherwise 5-5-5
+    std::uint64_t PaletteOffset = 0;
+    std::uint64_t PaletteCount = 0;  // entries actually stored, at most 2^depth
+    std::uint64_t ColorOffset = 0;
+    std::uint64_t ColorStride = 0;
+    std::uint64_t MaskOffset = 0;
+    std::uint64_t MaskStride = 0;
+    bool HasMask = false;
+};
+
+struct TEntry {
+    TBytes Data;
+    bool IsPng = false;
+    int Width = 0;
+    int Height = 0;
+    int BitDepth = 0;
+    TBitmapLayout Bitmap;
+};
+
+void CheckEdges(std::int64_t width, std::int64_t height) {
+    if (width < 1 || width > kMaxEdge || height < 1 || height > kMaxEdge)
+        Refuse("недопустимый размер изображения: " + std::to_string(width) + " × " +
+               std::to_string(height));
+}
+
+bool IsSupportedDepth(int depth) {
+    return depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
+}
+
+std::uint64_t RowStride(std::uint64_t width, std::uint64_t bitsPerPixel) {
+    return (width * bitsPerPixel + 31) / 32 * 4;
+}
+
+// Reads the bitmap header and works out where the planes lie, refusing
+// anything the decoder below would have to guess at.
+void ReadBitmapHeader(TEntry& entry) {
+    const TBytes& data = entry.Data;
+    const std::uint32_t headerBytes = data.U32(0);
+    // BITMAPINFOHEADER, or its V4/V5 extensions, whose extra fields we ignore.
+    if (headerBytes != 40 && headerBytes != 108 && headerBytes != 124)
+        Refuse("неподдерживаемый заголовок изображения: " + std::to_string(headerBytes) + " байт");
+    if (!data.Contains(0, headerBytes)) Refuse(kTruncated);
+
+    const std::int32_t width = data.S32(4);
+    const std::int32_t storedHeight = data.S32(8);
+    const int depth = data.U16(14);
+    const std::uint32_t compression = data.U32(16);
+    const std::uint32_t colorsUsed = data.U32(32);
+
+    if (storedHeight < 0) Refuse("изображение записано сверху вниз, в иконке так нельзя");
+    // The stored height covers the colour plane and the mask stacked.
+    if (storedHeight % 2 != 0)
+        Refuse("нечётная высота в заголовке изображения: " + std::to_string(storedHeight));
+    const std::int32_t height = storedHeight / 2;
+    CheckEdges(width, height);
+    if (!IsSupportedDepth(depth))
+        Refuse("неподдерживаемая глубина цвета: " + std::to_string(depth));
+
+    TBitmapLayout& layout = entry.Bitmap;
+    std::uint64_t cursor = headerBytes;
+    if (compression == kBiRle8 || compression == kBiRle4) {
+        Refuse("сжатие RLE в иконках не поддерживается");
+    } else if (compression == kBiBitfields && (depth == 16 || depth == 32)) {
+        // The three masks sit at offset 40 in every header version; only
+        // after the short header do they take room of their own.
+        const std::uint32_t red = data.U32(40);
+        const std::uint32_t green = data.U32(44);
+        const std::uint32_t blue = data.U32(48);
+        if (headerBytes == 40) cursor += 12;
+        const bool is555 = red == 0x7C00 && green == 0x03E0 && blue == 0x001F;
+        const bool is565 = red == 0xF800 && green == 0x07E0 && blue == 0x001F;
+        const bool is888 = red == 0xFF0000 && green == 0xFF00 && blue == 0xFF;
+        if (depth == 16 ? !(is555 || is565) : !is888) Refuse("неподдерживаемые маски цветов");
+        layout.Is565 = is565;
+    } else if (compression != kBiRgb) {
+        Refuse("неподдерживаемое сжатие изображения: " + std::to_string(compression));
+    }
+
+    if (depth <= 8) {
+        const std::uint64_t maxColors = std::uint64_t{1} << depth;
+        if (colorsUsed > maxColors)
+            Refuse("неверное число цветов палитры: " + std::to_string(colorsUsed));
+        layout.PaletteCount = colorsUsed == 0 ? maxColors : colorsUsed;
+    }
+    layout.PaletteOffset = cursor;
+    // Deeper images may still carry a colour table; it is skipped, not used.
+    const std::uint64_t tableEntries = depth <= 8 ? layout.PaletteCount : colorsUsed;
+    cursor += tableEntries * 4;
+
+    const auto rows = static_cast<std::uint64_t>(height);
+    layout.ColorOffset = cursor;
+    layout.ColorStride = RowStride(static_cast<std::uint64_t>(width), depth);
+    cursor += layout.ColorStride * rows;
+    if (!data.Contains(0, cursor)) Refuse(kTruncated);
+
+    layout.MaskOffset = cursor;
+    layout.MaskStride = RowStride(static_cast<std::uint64_t>(width), 1);
+    layout.HasMask = data.Contains(cursor, layout.MaskStride * rows);
+    // Some 32-bit writers leave the mask out and let alpha alone decide.
+    if (!layout.HasMask && depth != 32) Refuse(kTruncated);
+
+    entry.Width = width;
+    entry.Height = height;
+    entry.BitDepth = depth;
+}
+
+void ReadPngHeader(TEntry& entry) {
+    const std::optional<TPngInfo> info = ReadPngInfo(entry.Data.Span());
+    if (!info) Refuse(kBadPng);
+    CheckEdges(info->Width, info->Height);
+    entry.IsPng = true;
+    entry.Width = static_cast<int>(info->Width);
+    entry.Height = static_cast<int>(info->Height);
+    entry.BitDepth = info->BitDepth;
+}
+
+std::vector<TEntry> ReadDirectory(const TBytes& file) {
+    if (file.Size() < kDirectoryHeaderBytes) Refuse("файл слишком короткий");
+    const std::uint16_t type = file.U16(2);
+    if (file.U16(0) != 0 || (type != kTypeIcon && type != kTypeCursor))
+        Refuse("это не файл иконки");
+    const std::uint16_t count = file.U16(4);
+    const std::uint64_t directoryEnd = kDirectoryHeaderBytes + kDirectoryEntryBytes * count;
+    if (!file.Contains(0, directoryEnd))
+        Refuse("файл слишком короткий для каталога из " + std::to_string(count) + " изображений");
+
+    // The directory's own width, height, colour count and depth are often
+    // left 0 or wrong by writers; only the entries' own headers are believed.
+    std::vector<TEntry> entries;
+    entries.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t field = kDirectoryHeaderBytes + kDirectoryEntryBytes * i;
+        const std::uint32_t size = file.U32(field + 8);
+        const std::uint32_t offset = file.U32(field + 12);
+        const std::string number = std::to_string(i + 1);
+        if (offset < directoryEnd) Refuse("изображение " + number + " начинается внутри каталога");
+        if (!file.Contains(offset, size))
+            Refuse("изображение " + number + " выходит за конец файла");
+        TEntry entry{.Data = file.Slice(offset, size), .Bitmap = {}};
+        if (HasPngSignature(entry.Data.Span()))
+            ReadPngHeader(entry);
+        else
+            ReadBitmapHeader(entry);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The editor takes 32 × 32 or 16 × 16 pictures. The first entry stands in
+// when neither exists, so the caller can name the size it found.
+std::size_t ChooseEntry(const std::vector<TEntry>& entries) {
+    for (const int edge : {32, 16}) {
+        std::size_t best = entries.size();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TEntry& e = entries[i];
+            if (e.Width != edge || e.Height != edge) continue;
+            if (best == entries.size() || e.BitDepth > entries[best].BitDepth) best = i;
+        }
+        if (best != entries.size()) return best;
+    }
+    return 0;
+}
+
+constexpr std::uint8_t Expand5(unsigned v) {
+    return static_cast<std::uint8_t>((v << 3) | (v >> 2));
+}
+constexpr std::uint8_t Expand6(unsigned v) {
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
+void DecodeColorRow(const TEntry& entry, std::span<const std::uint8_t> row,
+                    const std::array<TColor, 256>& palette, TColor* colors, std::uint8_t* alpha) {
+    const int width = entry.Width;
+    switch (entry.BitDepth) {
+        case 1:
+            for (int x = 0; x < width; ++x) colors[x] = palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4:
+            for (int x = 0; x < width; ++x)
+                colors[x] = palette[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+            break;
+        case 8:
+            for (int x = 0; x < width; ++x) colors[x] = palette[row[x]];
+            break;
+        case 16:
+            for (int x = 0; x < width; ++x) {
+                const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+                colors[x] = entry.Bitmap.Is565
+                                ? RGB(Expand5(v >> 11), Expand6((v >> 5) & 0x3F), Expand5(v & 0x1F))
+                                : RGB(Expand5((v >> 10) & 0x1F), Expand5((v >> 5) & 0x1F),
+                                      Expand5(v & 0x1F));
+            }
+            break;
+        case 24:
+            for (int x = 0; x < width; ++x)
+                colors[x] = RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+            break;
+        case 32:
+            for (int x = 0; x < width; ++x) {
+                colors[x] = RGB(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+                alpha[x] = row[4 * x + 3];
+            }
+            break;
+    }
+}
+
+TIconPicture DecodeBitmap(const TEntry& entry) {
+    const TBitmapLayout& layout = entry.Bitmap;
+    // Indices past the stored palette come out black.
+    std::array<TColor, 256> palette{};
+    for (std::uint64_t i = 0; i < layout.PaletteCount; ++i) {
+        const auto quad = entry.Data.Slice(layout.PaletteOffset + 4 * i, 4).Span();
+        palette[i] = RGB(quad[2], quad[1], quad[0]);
+    }
+
+    TIconPicture picture;
+    picture.Width = entry.Width;
+    picture.Height = entry.Height;
+    picture.BitDepth = entry.BitDepth;
+    const auto width = static_cast<std::size_t>(entry.Width);
+    const auto pixelCount = width * static_cast<std::size_t>(entry.Height);
+    picture.Colors.resize(pixelCount);
+    picture.Mask.assign(pixelCount, 0);
+    if (entry.BitDepth == 32) picture.Alpha.resize(pixelCount);
+
+    // Both planes are stored bottom row first.
+    for (int y = 0; y < entry.Height; ++y) {
+        const auto storedRow = static_cast<std::uint64_t>(entry.Height - 1 - y);
+        const std::size_t first = static_cast<std::size_t>(y) * width;
+        const auto colorRow =
+            entry.Data
+                .Slice(layout.ColorOffset + storedRow * layout.ColorStride, layout.ColorStride)
+                .Span();
+        DecodeColorRow(entry, colorRow, palette, picture.Colors.data() + first,
+                       picture.HasAlpha() ? picture.Alpha.data() + first : nullptr);
+        if (!layout.HasMask) continue;
+        const auto maskRow =
+            entry.Data.Slice(layout.MaskOffset + storedRow * layout.MaskStride, layout.MaskStride)
+                .Span();
+        for (std::size_t x = 0; x < width; ++x)
+            picture.Mask[first + x] = (maskRow[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+
+    // Old writers fill the fourth byte with 0: such an image has no alpha
+    // and its mask alone decides.
+    if (picture.HasAlpha()) {
+        bool anyAlpha = false;
+        for (const std::uint8_t a : picture.Alpha) anyAlpha = anyAlpha || a != 0;
+        if (!anyAlpha) picture.Alpha.clear();
+    }
+    return picture;
+}
+
+TIconPicture Decode(const TEntry& entry) {
+    if (!entry.IsPng) return DecodeBitmap(entry);
+    std::optional<TIconPicture> picture = DecodePng(entry.Data.Span(), kMaxEdge);
+    if (!picture) Refuse(kBadPng);
+    return std::move(*picture);
+}
+
+}  // namespace
+
+IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
+    try {
+        const std::vector<TEntry> entries = ReadDirectory(TBytes(file));
+        if (entries.empty()) return {};
+        return {Decode(entries[ChooseEntry(entries)]), {}};
+    } catch (const TRefusal& refusal) {
+        return {TIconPicture{}, refusal.Reason};
+    }
+}

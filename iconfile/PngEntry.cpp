@@ -1,0 +1,163 @@
+#include "iconfile/PngEntry.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Ancillary chunks are the only ones libpng buffers whole; an icon has no
+// business carrying megabytes of them.
+constexpr png_alloc_size_t kMaxChunkBytes = 4u << 20;
+constexpr png_uint_32 kMaxCachedChunks = 128;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+int ChannelCount(int colorType) {
+    switch (colorType) {
+        case PNG_COLOR_TYPE_GRAY:
+        case PNG_COLOR_TYPE_PALETTE:
+            return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+struct TPngSource {
+    const std::uint8_t* Data;
+    std::size_t Size;
+    std::size_t Position;
+};
+
+// The callbacks below run inside libpng and may leave it by longjmp, so
+// they hold nothing with a destructor.
+void ReadFromEntry(png_structp png, png_bytep out, png_size_t length) {
+    auto* source = static_cast<TPngSource*>(png_get_io_ptr(png));
+    if (length > source->Size - source->Position) png_error(png, "PNG runs past its entry");
+    std::memcpy(out, source->Data + source->Position, length);
+    source->Position += length;
+}
+
+void JumpOnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp back to the setjmp below. These two frames
+// hold only trivially destructible locals and write their results through
+// pointers, so a jump skips no destructor and reads no clobbered local.
+bool ReadHeaderAndSetUp(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    const int colorType = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8) return false;
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    return png_get_rowbytes(png, info) == png_size_t{*width} * 4;
+}
+
+bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    // Reads on to IEND so the CRCs of the trailing chunks are checked too.
+    png_read_end(png, info);
+    return true;
+}
+
+class TPngReadStruct {
+  public:
+    TPngReadStruct() {
+        Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
+        if (Png) Info = png_create_info_struct(Png);
+    }
+    ~TPngReadStruct() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
+    TPngReadStruct(const TPngReadStruct&) = delete;
+    TPngReadStruct& operator=(const TPngReadStruct&) = delete;
+
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+};
+
+}  // namespace
+
+bool HasPngSignature(std::span<const std::uint8_t> entry) {
+    return entry.size() >= sizeof kSignature &&
+           std::memcmp(entry.data(), kSignature, sizeof kSignature) == 0;
+}
+
+std::optional<TPngInfo> ReadPngInfo(std::span<const std::uint8_t> entry) {
+    // Signature, then the IHDR chunk: length 13, type, width, height, depth, colour type.
+    constexpr std::size_t kIhdrEnd = 8 + 8 + 13;
+    if (!HasPngSignature(entry) || entry.size() < kIhdrEnd) return std::nullopt;
+    const std::uint8_t* chunk = entry.data() + 8;
+    if (BigEndian32(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return std::nullopt;
+    const int sampleBits = chunk[16];
+    const int channels = ChannelCount(chunk[17]);
+    const bool validSampleBits = sampleBits == 1 || sampleBits == 2 || sampleBits == 4 ||
+                                 sampleBits == 8 || sampleBits == 16;
+    if (channels == 0 || !validSampleBits) return std::nullopt;
+    return TPngInfo{BigEndian32(chunk + 8), BigEndian32(chunk + 12), sampleBits * channels};
+}
+
+std::optional<TIconPicture> DecodePng(std::span<const std::uint8_t> entry, int maxEdge) {
+    const std::optional<TPngInfo> header = ReadPngInfo(entry);
+    if (!header) return std::nullopt;
+    const auto edgeLimit = static_cast<std::uint32_t>(maxEdge);
+    if (header->Width == 0 || header->Height == 0 || header->Width > edgeLimit ||
+        header->Height > edgeLimit)
+        return std::nullopt;
+
+    TPngReadStruct reader;
+    if (!reader.Info) return std::nullopt;
+    png_set_user_limits(reader.Png, edgeLimit, edgeLimit);
+    png_set_chunk_cache_max(reader.Png, kMaxCachedChunks);
+    png_set_chunk_malloc_max(reader.Png, kMaxChunkBytes);
+    png_set_crc_action(reader.Png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    TPngSource source{entry.data(), entry.size(), 0};
+    png_set_read_fn(reader.Png, &source, ReadFromEntry);
+
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    if (!ReadHeaderAndSetUp(reader.Png, reader.Info, &width, &height)) return std::nullopt;
+    if (width != header->Width || height != header->Height) return std::nullopt;
+
+    std::vector<std::uint8_t> rgba(std::size_t{width} * height * 4);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + std::size_t{y} * width * 4;
+    if (!ReadRows(reader.Png, reader.Info, rows.data())) return std::nullopt;
+
+    TIconPicture picture;
+    picture.Width = static_cast<int>(width);
+    picture.Height = static_cast<int>(height);
+    picture.BitDepth = header->BitDepth;
+    const std::size_t pixelCount = std::size_t{width} * height;
+    picture.Colors.resize(pixelCount);
+    picture.Alpha.resize(pixelCount);
+    picture.Mask.assign(pixelCount, 0);
+    for (std::size_t i = 0; i < pixelCount; ++i) {
+        const std::uint8_t* p = rgba.data() + i * 4;
+        picture.Colors[i] = RGB(p[0], p[1], p[2]);
+        picture.Alpha[i] = p[3];
+    }
+    return picture;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "raster/IconPicture.h"
+
+// Icon entries stored as whole PNG files inside the icon directory.
+
+struct TPngInfo {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    int BitDepth = 0;  // bits per pixel of the stored image, all channels
+};
+
+bool HasPngSignature(std::span<const std::uint8_t> entry);
+
+// Size and depth from the IHDR chunk alone, for choosing among entries;
+// nullopt when the entry does not start with a well-formed IHDR.
+std::optional<TPngInfo> ReadPngInfo(std::span<const std::uint8_t> entry);
+
+// The whole image as Colors + Alpha (Mask all zero). Any libpng complaint,
+// a bad CRC included, or data running past the entry gives nullopt.
+// Images larger than maxEdge on either side are refused before decoding.
+std::optional<TIconPicture> DecodePng(std::span<const std::uint8_t> entry, int maxEdge);

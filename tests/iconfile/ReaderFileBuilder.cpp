@@ -1,0 +1,214 @@
+#include "ReaderFileBuilder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace readertest {
+namespace {
+
+void AppendU16(TBytes& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendU32(TBytes& out, std::uint32_t value) {
+    AppendU16(out, value & 0xFFFF);
+    AppendU16(out, value >> 16);
+}
+
+void AppendBigEndian32(TBytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::size_t Stride(int width, int bitsPerPixel) {
+    return (static_cast<std::size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+}
+
+// Packs one row of values of the given bit width, most significant bits first.
+void PackRow(TBytes& out, const std::uint32_t* values, int width, int bits) {
+    TBytes row(Stride(width, bits), 0);
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t v = values[x];
+        if (bits < 8) {
+            const int bitPos = x * bits;
+            row[bitPos / 8] |= static_cast<std::uint8_t>(v << (8 - bits - bitPos % 8));
+        } else {
+            for (int b = 0; b < bits / 8; ++b)
+                row[static_cast<std::size_t>(x) * (bits / 8) + b] =
+                    static_cast<std::uint8_t>(v >> (8 * b));
+        }
+    }
+    out.insert(out.end(), row.begin(), row.end());
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t Adler32(const TBytes& data) {
+    std::uint32_t a = 1, b = 0;
+    for (const std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void AppendChunk(TBytes& out, const char* type, const TBytes& body) {
+    AppendBigEndian32(out, static_cast<std::uint32_t>(body.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    AppendBigEndian32(out, Crc32(out.data() + typeAt, out.size() - typeAt));
+}
+
+TBytes StoredZlib(const TBytes& raw) {
+    TBytes out{0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min<std::size_t>(raw.size() - at, 65535);
+        const bool last = at + length == raw.size();
+        out.push_back(last ? 1 : 0);
+        AppendU16(out, static_cast<std::uint32_t>(length));
+        AppendU16(out, static_cast<std::uint32_t>(~length & 0xFFFF));
+        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < raw.size());
+    AppendBigEndian32(out, Adler32(raw));
+    return out;
+}
+
+int Channels(int colorType) {
+    switch (colorType) {
+        case 0:
+        case 3:
+            return 1;
+        case 4:
+            return 2;
+        case 2:
+            return 3;
+        default:
+            return 4;
+    }
+}
+
+}  // namespace
+
+void PutU16(TBytes& out, std::size_t at, std::uint16_t value) {
+    out.at(at) = static_cast<std::uint8_t>(value);
+    out.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutU32(TBytes& out, std::size_t at, std::uint32_t value) {
+    PutU16(out, at, static_cast<std::uint16_t>(value));
+    PutU16(out, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+TBytes BitmapEntry(const TBitmapSpec& spec) {
+    const std::size_t pixelCount = static_cast<std::size_t>(spec.Width) * spec.Height;
+    if (spec.Pixels.size() != pixelCount) throw std::invalid_argument("pixel count");
+    TBytes out;
+    AppendU32(out, spec.HeaderBytes);
+    AppendU32(out, static_cast<std::uint32_t>(spec.Width));
+    AppendU32(out, static_cast<std::uint32_t>(spec.Height * 2));
+    AppendU16(out, 1);
+    AppendU16(out, static_cast<std::uint32_t>(spec.Depth));
+    AppendU32(out, spec.Compression);
+    AppendU32(out, 0);  // image size, which readers ignore
+    AppendU32(out, 0);
+    AppendU32(out, 0);
+    AppendU32(out, spec.ColorsUsed);
+    AppendU32(out, 0);
+    const std::size_t masksAt = out.size();
+    out.resize(spec.HeaderBytes, 0);
+    for (std::size_t i = 0; i < spec.ColorMasks.size(); ++i) {
+        if (spec.HeaderBytes > 40)
+            PutU32(out, masksAt + 4 * i, spec.ColorMasks[i]);
+        else
+            AppendU32(out, spec.ColorMasks[i]);
+    }
+    for (const TColor c : spec.Palette) {
+        out.push_back(GetBValue(c));
+        out.push_back(GetGValue(c));
+        out.push_back(GetRValue(c));
+        out.push_back(0);
+    }
+    for (int y = spec.Height - 1; y >= 0; --y)
+        PackRow(out, spec.Pixels.data() + static_cast<std::size_t>(y) * spec.Width, spec.Width,
+                spec.Depth);
+    if (spec.WriteMask) {
+        std::vector<std::uint32_t> mask(pixelCount, 0);
+        for (std::size_t i = 0; i < spec.Mask.size(); ++i) mask[i] = spec.Mask[i];
+        for (int y = spec.Height - 1; y >= 0; --y)
+            PackRow(out, mask.data() + static_cast<std::size_t>(y) * spec.Width, spec.Width, 1);
+    }
+    return out;
+}
+
+TBytes PngFile(const TPngSpec& spec) {
+    TBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    TBytes header;
+    AppendBigEndian32(header, static_cast<std::uint32_t>(spec.Width));
+    AppendBigEndian32(header, static_cast<std::uint32_t>(spec.Height));
+    header.insert(header.end(), {static_cast<std::uint8_t>(spec.SampleBits),
+                                 static_cast<std::uint8_t>(spec.ColorType), 0, 0, 0});
+    AppendChunk(out, "IHDR", header);
+    if (!spec.Palette.empty()) AppendChunk(out, "PLTE", spec.Palette);
+    if (!spec.Transparency.empty()) AppendChunk(out, "tRNS", spec.Transparency);
+    if (!spec.Text.empty()) AppendChunk(out, "tEXt", TBytes(spec.Text.begin(), spec.Text.end()));
+
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(spec.Width) * Channels(spec.ColorType) * spec.SampleBits + 7) / 8;
+    TBytes filtered;
+    for (int y = 0; y < spec.Height; ++y) {
+        filtered.push_back(0);  // filter type None
+        const auto first = spec.Rows.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
+        filtered.insert(filtered.end(), first, first + static_cast<std::ptrdiff_t>(rowBytes));
+    }
+    AppendChunk(out, "IDAT", StoredZlib(filtered));
+    AppendChunk(out, "IEND", {});
+    return out;
+}
+
+std::size_t FindChunk(const TBytes& png, const char* type) {
+    std::size_t at = 8;
+    while (at + 8 <= png.size()) {
+        const std::uint32_t length = (std::uint32_t{png[at]} << 24) |
+                                     (std::uint32_t{png[at + 1]} << 16) |
+                                     (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+        if (std::memcmp(png.data() + at + 4, type, 4) == 0) return at;
+        at += 12 + length;
+    }
+    throw std::invalid_argument(std::string("no chunk ") + type);
+}
+
+TBytes IconFile(const std::vector<TEntryBlob>& entries, std::uint16_t type) {
+    TBytes out;
+    AppendU16(out, 0);
+    AppendU16(out, type);
+    AppendU16(out, static_cast<std::uint32_t>(entries.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
+    for (const TEntryBlob& e : entries) {
+        out.push_back(e.DirectoryWidth);
+        out.push_back(e.DirectoryHeight);
+        out.push_back(0);  // colour count
+        out.push_back(0);
+        AppendU16(out, type == kCursorType ? 3 : 1);  // planes, or the hot spot of a cursor
+        AppendU16(out, type == kCursorType ? 4 : e.DirectoryDepth);
+        AppendU32(out, static_cast<std::uint32_t>(e.Data.size()));
+        AppendU32(out, offset);
+        offset += static_cast<std::uint32_t>(e.Data.size());
+    }
+    for (const TEntryBlob& e : entries) out.insert(out.end(), e.Data.begin(), e.Data.end());
+    return out;
+}
+
+}  // namespace readertest
