@@ -116,6 +116,8 @@ public:
     void PalettePaint(QObject* Sender);
     void PaletteMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PaletteDblClick(QObject* Sender);
+    void DrawBackSwatch();
+    void DrawForeSwatch();
 
     // Document commands (iconfile/form/).
     bool WriteIcon();
