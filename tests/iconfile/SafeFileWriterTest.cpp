@@ -1,0 +1,380 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "iconfile/SafeFileWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Status = FileWriteResult::Status;
+
+// The unprivileged user and group a root test run drops to (nobody, nogroup).
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+Bytes NewContent() {
+    Bytes bytes(3262);  // as large as a 32 × 32 icon
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 253);
+    return bytes;
+}
+
+const Bytes kOldContent = {'o', 'l', 'd', ' ', 'i', 'c', 'o', 'n'};
+
+void WriteDirectly(const std::string& path, const Bytes& bytes, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+Bytes ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder of its own under the system's temporary folder, open to everyone
+// so that a child which dropped root can reach into it.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = fs::temp_directory_path() / "safe-file-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr && chmod(pattern.c_str(), 0755) == 0)
+            path_ = pattern;
+    }
+    ~ScratchFolder() {
+        if (path_.empty()) return;
+        std::error_code ignored;
+        // Locked folders made by a test must be opened again to be emptied.
+        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+            if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            }
+        }
+        fs::remove_all(path_, ignored);
+    }
+    bool Made() const { return !path_.empty(); }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Everything under a folder: each entry's kind, and the content and mode of
+// files or the text of links. Equal snapshots mean nothing was added, lost or
+// changed, temporary files included.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder);
+        struct stat status {};
+        lstat(entry.path().c_str(), &status);
+        std::string& description = entries[name];
+        description = std::to_string(status.st_mode) + ' ' + std::to_string(status.st_uid) + ' ';
+        if (S_ISLNK(status.st_mode)) {
+            description += fs::read_symlink(entry.path()).string();
+        } else if (S_ISREG(status.st_mode)) {
+            const Bytes content = ReadAll(entry.path());
+            description.append(content.begin(), content.end());
+        }
+    }
+    return entries;
+}
+
+// Runs write in a forked child after prepare (which may drop root or lower a
+// limit for the child alone) and returns what write returned, or nothing when
+// prepare failed or the child died.
+std::optional<FileWriteResult> InChild(const std::function<bool()>& prepare,
+                                       const std::function<FileWriteResult()>& write) {
+    int channel[2];
+    if (pipe(channel) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (prepare()) {
+            const FileWriteResult result = write();
+            (void)!::write(channel[1], &result, sizeof result);
+        }
+        _exit(0);
+    }
+    close(channel[1]);
+    FileWriteResult result{};
+    const bool complete = child > 0 && read(channel[0], &result, sizeof result) == sizeof result;
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return complete ? std::optional(result) : std::nullopt;
+}
+
+bool DropRootIfRunningAsRoot() {
+    if (!RunningAsRoot()) return true;
+    return setgroups(0, nullptr) == 0 && setresgid(kNoGroup, kNoGroup, kNoGroup) == 0 &&
+           setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+class SafeFileWrite : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder_.Made()); }
+    ScratchFolder folder_;
+    const Bytes new_ = NewContent();
+};
+
+TEST_F(SafeFileWrite, CreatesANewFileWithTheModeTheUmaskAllows) {
+    const mode_t umaskNow = umask(0);
+    umask(umaskNow);
+    const FileWriteResult result = WriteFileReplacing(folder_ / "new.ico", new_);
+    EXPECT_EQ(result.status, Status::Written);
+    EXPECT_EQ(result.errorCode, 0);
+    EXPECT_EQ(ReadAll(folder_ / "new.ico"), new_);
+    struct stat status {};
+    ASSERT_EQ(stat((folder_ / "new.ico").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666 & ~umaskNow);
+    EXPECT_EQ(Snapshot(folder_.Path()).size(), 1u);
+}
+
+TEST_F(SafeFileWrite, ReplacesAnExistingFileKeepingItsModeAndOwner) {
+    const std::string target = folder_ / "icon.ico";
+    WriteDirectly(target, kOldContent, 0604);
+    if (RunningAsRoot()) {
+        ASSERT_EQ(chown(target.c_str(), kNobody, kNoGroup), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    EXPECT_EQ(WriteFileReplacing(target, new_).status, Status::Written);
+
+    EXPECT_EQ(ReadAll(target), new_);
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(Snapshot(folder_.Path()).size(), 1u);
+}
+
+struct LinkCase {
+    const char* name;
+    bool targetExists;
+    bool throughSecondLink;
+};
+
+class SafeFileWriteLink : public SafeFileWrite, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SafeFileWriteLink, ReplacesTheFileTheLinkPointsToAndKeepsTheLink) {
+    const LinkCase& c = GetParam();
+    ASSERT_TRUE(fs::create_directory(folder_ / "real"));
+    ASSERT_TRUE(fs::create_directory(folder_ / "links"));
+    if (c.targetExists) WriteDirectly(folder_ / "real/icon.ico", kOldContent);
+    // Relative, so that it resolves from the link's folder, not the current one.
+    std::string link = folder_ / "links/icon.ico";
+    fs::create_symlink("../real/icon.ico", link);
+    if (c.throughSecondLink) {
+        fs::create_symlink("icon.ico", folder_ / "links/alias.ico");
+        link = folder_ / "links/alias.ico";
+    }
+
+    EXPECT_EQ(WriteFileReplacing(link, new_).status, Status::Written);
+
+    EXPECT_EQ(ReadAll(folder_ / "real/icon.ico"), new_);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "links/icon.ico"));
+    EXPECT_EQ(fs::read_symlink(folder_ / "links/icon.ico"), "../real/icon.ico");
+    EXPECT_EQ(Snapshot(folder_ / "real").size(), 1u);
+    EXPECT_EQ(Snapshot(folder_ / "links").size(), c.throughSecondLink ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeFileWriteLink,
+                         testing::Values(LinkCase{"ToExistingFile", true, false},
+                                         LinkCase{"ToMissingFile", false, false},
+                                         LinkCase{"ThroughChainOfTwo", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Targets that cannot be created: the result says why, and nothing under the
+// folder changes.
+struct UncreatableCase {
+    const char* name;
+    std::function<std::string(const ScratchFolder&)> prepare;  // returns the path to write
+    int errorCode;
+};
+
+class SafeFileWriteUncreatable : public SafeFileWrite,
+                                 public testing::WithParamInterface<UncreatableCase> {};
+
+TEST_P(SafeFileWriteUncreatable, RefusesAndLeavesEverythingAsItWas) {
+    const UncreatableCase& c = GetParam();
+    const std::string path = c.prepare(folder_);
+    const auto before = Snapshot(folder_.Path());
+
+    const FileWriteResult result = WriteFileReplacing(path, new_);
+
+    EXPECT_EQ(result.status, Status::CannotCreate);
+    EXPECT_EQ(result.errorCode, c.errorCode) << std::strerror(result.errorCode);
+    EXPECT_EQ(Snapshot(folder_.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeFileWriteUncreatable,
+    testing::Values(
+        UncreatableCase{"EmptyPath", [](const ScratchFolder&) { return std::string(); }, ENOENT},
+        UncreatableCase{"MissingFolder",
+                        [](const ScratchFolder& f) { return f / "missing/icon.ico"; }, ENOENT},
+        UncreatableCase{"FolderIsAFile",
+                        [](const ScratchFolder& f) {
+                            WriteDirectly(f / "file", kOldContent);
+                            return f / "file/icon.ico";
+                        },
+                        ENOTDIR},
+        UncreatableCase{"TargetIsAFolder",
+                        [](const ScratchFolder& f) {
+                            fs::create_directory(f / "icon.ico");
+                            return f / "icon.ico";
+                        },
+                        EISDIR},
+        UncreatableCase{"PathEndsInSlash",
+                        [](const ScratchFolder& f) {
+                            fs::create_directory(f / "folder");
+                            return f / "folder/";
+                        },
+                        EISDIR},
+        UncreatableCase{"TargetIsAFifo",
+                        [](const ScratchFolder& f) {
+                            mkfifo((f / "icon.ico").c_str(), 0644);
+                            return f / "icon.ico";
+                        },
+                        ENOTSUP},
+        UncreatableCase{"LinkToAFolder",
+                        [](const ScratchFolder& f) {
+                            fs::create_directory(f / "folder");
+                            fs::create_symlink("folder", f / "icon.ico");
+                            return f / "icon.ico";
+                        },
+                        EISDIR},
+        UncreatableCase{"LinkLoop",
+                        [](const ScratchFolder& f) {
+                            fs::create_symlink("icon.ico", f / "icon.ico");
+                            return f / "icon.ico";
+                        },
+                        ELOOP}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafeFileWrite, RefusesADeviceAndMakesNoTemporaryFileInItsFolder) {
+    const auto hasTemporary = [] {
+        for (const auto& entry : fs::directory_iterator("/dev")) {
+            if (entry.path().filename().string().starts_with(".full")) return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(hasTemporary());
+    // As nobody, so that a writer which wrongly went ahead could not replace
+    // the machine's /dev/full; it would then fail with EACCES instead.
+    const auto result =
+        InChild(DropRootIfRunningAsRoot, [&] { return WriteFileReplacing("/dev/full", new_); });
+    ASSERT_TRUE(result.has_value()) << "the child could not drop root or died";
+    EXPECT_EQ(result->status, Status::CannotCreate);
+    EXPECT_EQ(result->errorCode, ENOTSUP) << std::strerror(result->errorCode);
+    EXPECT_FALSE(hasTemporary());
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// Permission bits do not stop root, so a root run writes as nobody.
+struct PermissionCase {
+    const char* name;
+    mode_t folderMode;
+    bool targetExists;
+    mode_t targetMode;
+};
+
+class SafeFileWritePermission : public SafeFileWrite,
+                                public testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(SafeFileWritePermission, RefusesWithoutTheRightAndKeepsTheTarget) {
+    const PermissionCase& c = GetParam();
+    const std::string folder = folder_ / "folder";
+    const std::string target = folder + "/icon.ico";
+    ASSERT_TRUE(fs::create_directory(folder));
+    if (c.targetExists) {
+        WriteDirectly(target, kOldContent, c.targetMode);
+        if (RunningAsRoot()) {
+            ASSERT_EQ(chown(target.c_str(), kNobody, kNoGroup), 0);
+        }
+    }
+    ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
+    const auto before = Snapshot(folder_.Path());
+
+    const auto result =
+        InChild(DropRootIfRunningAsRoot, [&] { return WriteFileReplacing(target, new_); });
+
+    ASSERT_TRUE(result.has_value()) << "the child could not drop root or died";
+    EXPECT_EQ(result->status, Status::CannotCreate);
+    EXPECT_EQ(result->errorCode, EACCES) << std::strerror(result->errorCode);
+    EXPECT_EQ(Snapshot(folder_.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeFileWritePermission,
+    testing::Values(
+        // The target itself is writable: in place it could be, but never safely.
+        PermissionCase{"LockedFolderWritableTarget", 0555, true, 0666},
+        PermissionCase{"LockedFolderNewTarget", 0555, false, 0},
+        PermissionCase{"OpenFolderReadOnlyTarget", 0777, true, 0444}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file size limit makes write fail with EFBIG, as a full disk would with
+// ENOSPC: at once, or after a first short write has put part of the bytes down.
+struct FullDiskCase {
+    const char* name;
+    rlim_t fileSizeLimit;
+    bool targetExists;
+};
+
+class SafeFileWriteFullDisk : public SafeFileWrite,
+                              public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(SafeFileWriteFullDisk, FailsAndKeepsTheTargetAsItWas) {
+    const FullDiskCase& c = GetParam();
+    const std::string target = folder_ / "icon.ico";
+    if (c.targetExists) WriteDirectly(target, kOldContent);
+    const auto before = Snapshot(folder_.Path());
+    const auto limitFileSize = [&] {
+        const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+        return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+
+    const auto result = InChild(limitFileSize, [&] { return WriteFileReplacing(target, new_); });
+
+    ASSERT_TRUE(result.has_value()) << "the child could not lower its limit or died";
+    EXPECT_EQ(result->status, Status::WriteFailed);
+    EXPECT_EQ(result->errorCode, EFBIG) << std::strerror(result->errorCode);
+    EXPECT_EQ(Snapshot(folder_.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeFileWriteFullDisk,
+                         testing::Values(FullDiskCase{"NothingFitsNewFile", 0, false},
+                                         FullDiskCase{"NothingFitsExistingFile", 0, true},
+                                         FullDiskCase{"HalfFitsNewFile", 1000, false},
+                                         FullDiskCase{"HalfFitsExistingFile", 1000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
