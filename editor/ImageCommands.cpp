@@ -1,7 +1,37 @@
-// Commands that change the whole picture at once.
+// Commands that change the whole picture at once. None of them touches Modified.
 #include "editor/Unit1.h"
+#include "raster/Operations.h"
 
-void TForm1::N10Click(QObject*) {}
-void TForm1::N8Click(QObject*) {}
-void TForm1::N9Click(QObject*) {}
-void TForm1::N32Click(QObject*) {}
+void TForm1::N10Click(QObject* Sender) {
+    int newSize = 0;
+    if (Sender == N10) newSize = 16;
+    if (Sender == N11) newSize = 32;
+    if (newSize == 0) return;
+    if (newSize == IconSize) {
+        ShowNotice("Иконка уже имеет этот размер!", 0);
+        return;
+    }
+    SmallIcon->SetBounds(SmallIcon->x(), SmallIcon->y(), 32, 32);
+    // In place: growing repeats each pixel as a 2 × 2 block, shrinking ANDs each
+    // block into one pixel and leaves the rest of the old picture in the hidden part.
+    StretchBlt(WorkingSurface(), {0, 0, newSize, newSize}, WorkingSurface(),
+               {0, 0, IconSize, IconSize});
+    IconSize = newSize;
+    Zoom = 256 / newSize;
+    ResizeViews();
+    ShowIconSize();
+}
+
+void TForm1::N8Click(QObject*) {
+    InvertRect(WorkingSurface(), {0, 0, IconSize, IconSize});
+    SmallIcon->update();
+    BigIconPaint(BigIcon);
+}
+
+void TForm1::N9Click(QObject*) {
+    SurfaceCanvas().Brush.Color = BackColor;
+    SurfaceCanvas().FillRect({0, 0, IconSize, IconSize});
+    BigIconPaint(BigIcon);
+}
+
+void TForm1::N32Click(QObject*) { N32->SetChecked(!N32->Checked()); }

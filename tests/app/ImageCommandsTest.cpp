@@ -1,0 +1,166 @@
+// Convert, invert, clear and the transparency option.
+#include "FormFixture.h"
+
+namespace {
+
+class ImageCommandsTest : public FormTest {
+protected:
+    TRaster& surface() { return form().WorkingSurface(); }
+
+    // A picture where every pixel differs from its neighbours.
+    static TColor Pattern(int x, int y) {
+        return RGB(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                   static_cast<std::uint8_t>((x ^ y) * 3));
+    }
+    void PaintPattern(int size) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) surface().SetPixel(x, y, Pattern(x, y));
+    }
+    void ExpectViewsMatch() {
+        TForm1& f = form();
+        const int view = f.IconSize * f.Zoom;
+        ASSERT_EQ(f.BigIcon->size(), QSize(view, view));
+        ASSERT_EQ(f.BigIcon->Surface().Width(), view);
+        ASSERT_EQ(f.SmallIcon->size(), QSize(f.IconSize, f.IconSize));
+        for (int y = 0; y < view; y += 3)
+            for (int x = 0; x < view; x += 3)
+                ASSERT_EQ(f.BigIcon->Surface().Pixel(x, y),
+                          surface().Pixel(x / f.Zoom, y / f.Zoom))
+                    << x << "," << y;
+    }
+};
+
+TEST_F(ImageCommandsTest, ConvertingToTheCurrentSizeOnlySaysSo) {
+    for (int size : {32, 16}) {
+        if (size == 16) form().N10->trigger();
+        PaintPattern(32);
+        const TRaster before = surface();
+        form().Zoom = size == 32 ? 5 : 9;
+        form().ResizeViews();
+        questions().asked.clear();
+        (size == 32 ? form().N11 : form().N10)->trigger();
+        ASSERT_EQ(questions().asked.size(), 1u) << size;
+        EXPECT_EQ(questions().asked[0].text, "Иконка уже имеет этот размер!");
+        EXPECT_EQ(questions().asked[0].caption, "Тессора");
+        EXPECT_EQ(questions().asked[0].flags & MB_ICONS, MB_ICONINFORMATION);
+        EXPECT_EQ(form().IconSize, size);
+        EXPECT_EQ(form().Zoom, size == 32 ? 5 : 9) << "zoom is left alone";
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), before.Pixel(x, y));
+    }
+}
+
+TEST_F(ImageCommandsTest, GrowingRepeatsEachPixelAndShrinkingGivesThePictureBack) {
+    form().N10->trigger();
+    PaintPattern(16);
+    form().N11->trigger();
+    EXPECT_EQ(form().IconSize, 32);
+    EXPECT_EQ(form().Label1->text(), "32x32");
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(surface().Pixel(x, y), Pattern(x / 2, y / 2)) << x << "," << y;
+    form().N10->trigger();
+    EXPECT_EQ(form().Label1->text(), "16x16");
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(surface().Pixel(x, y), Pattern(x, y));
+}
+
+TEST_F(ImageCommandsTest, ShrinkingAndsEachBlockAndKeepsTheRestHidden) {
+    // Each 2 × 2 block holds these four, whose AND is 0x0000F0.
+    const TColor block[2][2] = {{0xF0F0F0, 0x0FFFFF}, {0xFFFFFF, 0xFF00FF}};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) surface().SetPixel(x, y, block[y % 2][x % 2]);
+    form().N10->trigger();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(surface().Pixel(x, y), 0x0000F0u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 16; x < 32; ++x)
+            ASSERT_EQ(surface().Pixel(x, y), block[y % 2][x % 2]) << "hidden " << x << "," << y;
+    for (int y = 16; y < 32; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(surface().Pixel(x, y), block[y % 2][x % 2]);
+    form().N11->trigger();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), 0x0000F0u);
+}
+
+TEST_F(ImageCommandsTest, BlackAndWhiteCheckerboardShrinksToBlack) {
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) surface().SetPixel(x, y, (x + y) % 2 ? clWhite : clBlack);
+    form().N10->trigger();
+    EXPECT_EQ(RasterRows(surface(), 16, 2), "\n################\n################");
+}
+
+TEST_F(ImageCommandsTest, ConversionResetsZoomAndResizesBothViews) {
+    struct Step {
+        TMenuItem* TForm1::*item;
+        int zoomBefore;
+        int size;
+        int zoom;
+    };
+    const Step steps[] = {
+        {&TForm1::N10, 3, 16, 16},
+        {&TForm1::N11, 2, 32, 8},
+        {&TForm1::N10, 8, 16, 16},
+        {&TForm1::N11, 16, 32, 8},
+    };
+    for (const Step& step : steps) {
+        form().Zoom = step.zoomBefore;
+        form().ResizeViews();
+        (form().*step.item)->trigger();
+        EXPECT_EQ(form().IconSize, step.size);
+        EXPECT_EQ(form().Zoom, step.zoom);
+        ExpectViewsMatch();
+    }
+}
+
+TEST_F(ImageCommandsTest, InvertTwiceRestoresAndTouchesOnlyTheIconSquare) {
+    form().N10->trigger();
+    PaintPattern(32);
+    form().N8->trigger();
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool inIcon = x < 16 && y < 16;
+            ASSERT_EQ(surface().Pixel(x, y), inIcon ? (~Pattern(x, y) & 0xFFFFFFu) : Pattern(x, y))
+                << x << "," << y;
+        }
+    }
+    ExpectViewsMatch();
+    form().N8->trigger();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), Pattern(x, y));
+}
+
+TEST_F(ImageCommandsTest, ClearFillsTheIconSquareWithTheSecondColour) {
+    form().N10->trigger();
+    PaintPattern(32);
+    form().BackColor = 0x00FF00;
+    form().N9->trigger();
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool inIcon = x < 16 && y < 16;
+            ASSERT_EQ(surface().Pixel(x, y), inIcon ? 0x00FF00u : Pattern(x, y)) << x << "," << y;
+        }
+    }
+    ExpectViewsMatch();
+}
+
+TEST_F(ImageCommandsTest, TransparencyOptionTogglesItsCheckMark) {
+    EXPECT_TRUE(form().N32->Checked());
+    form().N32->trigger();
+    EXPECT_FALSE(form().N32->Checked());
+    form().N32->trigger();
+    EXPECT_TRUE(form().N32->Checked());
+}
+
+TEST_F(ImageCommandsTest, NoneOfTheCommandsMarksTheDrawingModified) {
+    for (TMenuItem* item : {form().N10, form().N8, form().N9, form().N32, form().N11, form().N11}) {
+        item->trigger();
+    }
+    questions().answers.clear();
+    EXPECT_EQ(form().Modified, 0);
+    EXPECT_TRUE(form().close());
+    for (const auto& asked : questions().asked)
+        EXPECT_NE(asked.text, "Файл не сохранён!\rСохранить его сейчас?");
+}
+
+}  // namespace
