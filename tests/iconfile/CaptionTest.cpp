@@ -17,6 +17,9 @@ struct PathCase {
     const char* title;
     const char* caption;
 };
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CaptionOfPath : public testing::TestWithParam<PathCase> {};
 
@@ -49,6 +52,9 @@ struct LengthCase {
     int repeats;
     bool fits;
 };
+void PrintTo(const LengthCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CaptionLength : public testing::TestWithParam<LengthCase> {};
 

@@ -180,6 +180,9 @@ struct LinkCase {
     bool targetExists;
     bool throughSecondLink;
 };
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SafeFileWriteLink : public SafeFileWrite, public testing::WithParamInterface<LinkCase> {};
 
@@ -218,6 +221,9 @@ struct UncreatableCase {
     std::function<std::string(const ScratchFolder&)> prepare;  // returns the path to write
     int errorCode;
 };
+void PrintTo(const UncreatableCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SafeFileWriteUncreatable : public SafeFileWrite,
                                  public testing::WithParamInterface<UncreatableCase> {};
@@ -305,6 +311,9 @@ struct PermissionCase {
     bool targetExists;
     mode_t targetMode;
 };
+void PrintTo(const PermissionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SafeFileWritePermission : public SafeFileWrite,
                                 public testing::WithParamInterface<PermissionCase> {};
@@ -348,6 +357,9 @@ struct FullDiskCase {
     rlim_t fileSizeLimit;
     bool targetExists;
 };
+void PrintTo(const FullDiskCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SafeFileWriteFullDisk : public SafeFileWrite,
                               public testing::WithParamInterface<FullDiskCase> {};

@@ -52,6 +52,9 @@ struct FileCase {
     int size;
     std::size_t colorBytes, maskBytes, maskOffset, fileBytes;
 };
+void PrintTo(const FileCase& c, std::ostream* out) {
+    *out << c.size << "x" << c.size;
+}
 
 class WriterFile : public testing::TestWithParam<FileCase> {
   protected:

@@ -58,6 +58,9 @@ struct Scenario {
     bool useTransparency;
     TColor backColor;
 };
+void PrintTo(const Scenario& s, std::ostream* out) {
+    *out << s.name;
+}
 
 // Every pixel a colour of its own, except a diagonal band of the back colour.
 TRaster Picture(const Scenario& s) {
@@ -102,7 +105,7 @@ constexpr Scenario kScenarios[] = {
     {"Size32Opaque", 32, false, clWhite},
 };
 
-class WriterInterop : public testing::TestWithParam<std::tuple<const char*, Scenario>> {
+class WriterInterop : public testing::TestWithParam<std::tuple<std::string, Scenario>> {
   protected:
     std::string WriteIcon(const Scenario& s, const TRaster& surface) {
         const IconPlanes planes =
@@ -129,13 +132,12 @@ TEST_P(WriterInterop, DecodesToThePicture) {
     EXPECT_EQ(run.output, ExpectedPicture(scenario, surface));
 }
 
-INSTANTIATE_TEST_SUITE_P(Decoders, WriterInterop,
-                         testing::Combine(testing::Values("pillow", "imagemagick", "icotool"),
-                                          testing::ValuesIn(kScenarios)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Decoders, WriterInterop,
+    testing::Combine(testing::Values(std::string("pillow"), std::string("imagemagick"),
+                                     std::string("icotool")),
+                     testing::ValuesIn(kScenarios)),
+    [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
 
 TEST(WriterInteropListing, IcotoolSeesOne24BitImageOfEachSize) {
     ScratchFolder folder;

@@ -41,6 +41,9 @@ struct CornerCase {
     std::size_t colorBytes, maskBytes;
     std::size_t bottomLeft, bottomRight, topLeft, topRight;
 };
+void PrintTo(const CornerCase& c, std::ostream* out) {
+    *out << c.iconSize << "x" << c.iconSize;
+}
 
 class WriterPlanesCorners : public testing::TestWithParam<CornerCase> {};
 
@@ -78,6 +81,9 @@ struct MaskCase {
     std::array<std::uint8_t, 4> usualRow;
     std::vector<std::pair<std::size_t, std::array<std::uint8_t, 4>>> rows;  // offset, bytes
 };
+void PrintTo(const MaskCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WriterPlanesMask : public testing::TestWithParam<MaskCase> {};
 
@@ -131,6 +137,9 @@ struct TransparencyCase {
     std::array<std::uint8_t, 3> whiteStored, orangeStored;
     std::uint8_t whiteMaskBit, orangeMaskBit;
 };
+void PrintTo(const TransparencyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WriterPlanesTransparency : public testing::TestWithParam<TransparencyCase> {};
 
