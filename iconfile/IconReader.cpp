@@ -187,8 +187,7 @@ std::vector<TEntry> ReadDirectory(const TBytes& file) {
         Refuse("это не файл иконки");
     const std::uint16_t count = file.U16(4);
     const std::uint64_t directoryEnd = kDirectoryHeaderBytes + kDirectoryEntryBytes * count;
-    if (!file.Contains(0, directoryEnd))
-        Refuse("файл слишком короткий для каталога из " + std::to_string(count) + " изображений");
+    if (!file.Contains(0, directoryEnd)) Refuse("каталог изображений обрезан");
 
     // The directory's own width, height, colour count and depth are often
     // left 0 or wrong by writers; only the entries' own headers are believed.

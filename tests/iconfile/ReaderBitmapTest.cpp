@@ -141,6 +141,10 @@ const TDepthCase kDepthCases[] = {
      {255, 0, 0, 0, 0, 255}},
 };
 
+void PrintTo(const TDepthCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ReaderDepths : public testing::TestWithParam<TDepthCase> {};
 
 TEST_P(ReaderDepths, DecodesPixelsMaskAndAlpha) {

@@ -190,6 +190,15 @@ std::size_t FindChunk(const TBytes& png, const char* type) {
     throw std::invalid_argument(std::string("no chunk ") + type);
 }
 
+void FixChunkCrc(TBytes& png, std::size_t chunkAt) {
+    const std::uint32_t length = (std::uint32_t{png.at(chunkAt)} << 24) |
+                                 (std::uint32_t{png.at(chunkAt + 1)} << 16) |
+                                 (std::uint32_t{png.at(chunkAt + 2)} << 8) | png.at(chunkAt + 3);
+    const std::size_t crcAt = chunkAt + 8 + length;
+    const std::uint32_t crc = Crc32(png.data() + chunkAt + 4, 4 + length);
+    for (int i = 0; i < 4; ++i) png.at(crcAt + i) = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+}
+
 TBytes IconFile(const std::vector<TEntryBlob>& entries, std::uint16_t type) {
     TBytes out;
     AppendU16(out, 0);

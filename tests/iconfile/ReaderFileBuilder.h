@@ -56,6 +56,9 @@ TBytes PngFile(const TPngSpec& spec);
 // Where a chunk of the given type starts (its length field) in a PNG.
 std::size_t FindChunk(const TBytes& png, const char* type);
 
+// Recomputes the CRC of the chunk at chunkAt after its body was changed.
+void FixChunkCrc(TBytes& png, std::size_t chunkAt);
+
 struct TEntryBlob {
     TBytes Data;
     std::uint8_t DirectoryWidth = 0;  // what the directory claims; the reader ignores it

@@ -1,0 +1,256 @@
+// Broken files made from good ones: every one must end in a clear reason or
+// in the right picture, never in a read outside the file.
+
+#include <gtest/gtest.h>
+
+#include "ReaderFileBuilder.h"
+#include "iconfile/IconReader.h"
+
+namespace {
+
+using namespace readertest;
+
+constexpr char kTruncated[] = "данные изображения обрезаны";
+constexpr char kOutOfFile[] = "изображение 1 выходит за конец файла";
+constexpr char kInsideDirectory[] = "изображение 1 начинается внутри каталога";
+
+// A 4 × 2 four-bit icon: 40 header + 64 palette + 8 colour + 8 mask = 120 bytes at 22.
+constexpr std::size_t kEntryBytes = 120;
+
+TBitmapSpec FourBitSpec() {
+    TBitmapSpec spec;
+    spec.Width = 4;
+    spec.Height = 2;
+    spec.Depth = 4;
+    for (int i = 0; i < 16; ++i)
+        spec.Palette.push_back(RGB(static_cast<std::uint8_t>(i * 10), 0, 0));
+    spec.Pixels = {0, 1, 2, 3, 4, 5, 6, 15};
+    spec.Mask = {1, 0, 0, 0, 0, 0, 0, 1};
+    return spec;
+}
+
+const std::vector<TColor> kFourBitColors = {RGB(0, 0, 0),  RGB(10, 0, 0), RGB(20, 0, 0),
+                                            RGB(30, 0, 0), RGB(40, 0, 0), RGB(50, 0, 0),
+                                            RGB(60, 0, 0), RGB(150, 0, 0)};
+const std::vector<std::uint8_t> kFourBitMask = {1, 0, 0, 0, 0, 0, 0, 1};
+
+TBytes FourBitFile() {
+    return IconFile(BitmapEntry(FourBitSpec()));
+}
+
+// What a lying field must lead to besides a reason of its own.
+const std::string kSamePicture = "(same picture)";
+const std::string kEmpty = "(no images)";
+const std::string kAnyOutcome = "(error or a picture)";
+
+struct TLieCase {
+    const char* Name;
+    std::size_t Offset;
+    int Bytes;
+    std::uint32_t Value;
+    std::string Outcome;
+};
+
+void PrintTo(const TLieCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+const TLieCase kLieCases[] = {
+    // The directory header.
+    {"ReservedSet", 0, 2, 1, "это не файл иконки"},
+    {"TypeZero", 2, 2, 0, "это не файл иконки"},
+    {"TypeThree", 2, 2, 3, "это не файл иконки"},
+    {"TypeBigEndian", 2, 2, 0x0100, "это не файл иконки"},
+    {"CountZero", 4, 2, 0, kEmpty},
+    {"CountTwo", 4, 2, 2, kInsideDirectory},
+    {"CountMax", 4, 2, 65535, "каталог изображений обрезан"},
+    // The directory entry: its picture fields are not believed.
+    {"DirectoryWidth", 6, 1, 16, kSamePicture},
+    {"DirectoryHeight", 7, 1, 0, kSamePicture},
+    {"DirectoryColourCount", 8, 1, 99, kSamePicture},
+    {"DirectoryReserved", 9, 1, 0xFF, kSamePicture},
+    {"DirectoryPlanes", 10, 2, 0xFFFF, kSamePicture},
+    {"DirectoryDepth", 12, 2, 7, kSamePicture},
+    {"SizeZero", 14, 4, 0, kTruncated},
+    {"SizeOneShort", 14, 4, kEntryBytes - 1, kTruncated},
+    {"SizeOneOver", 14, 4, kEntryBytes + 1, kOutOfFile},
+    {"SizeMax", 14, 4, 0xFFFFFFFF, kOutOfFile},
+    {"OffsetZero", 18, 4, 0, kInsideDirectory},
+    {"OffsetInDirectory", 18, 4, 21, kInsideDirectory},
+    {"OffsetOneLate", 18, 4, 23, kOutOfFile},
+    {"OffsetAtEnd", 18, 4, 22 + kEntryBytes, kOutOfFile},
+    {"OffsetMax", 18, 4, 0xFFFFFFFF, kOutOfFile},
+    // The bitmap header.
+    {"HeaderSizeZero", 22, 4, 0, "неподдерживаемый заголовок изображения: 0 байт"},
+    {"HeaderSizeCore", 22, 4, 12, "неподдерживаемый заголовок изображения: 12 байт"},
+    {"HeaderSizeMax", 22, 4, 0xFFFFFFFF, "неподдерживаемый заголовок изображения: 4294967295 байт"},
+    {"HeaderSizeV4", 22, 4, 108, kTruncated},
+    {"WidthZero", 26, 4, 0, "недопустимый размер изображения: 0 × 2"},
+    {"WidthNegative", 26, 4, 0xFFFFFFFF, "недопустимый размер изображения: -1 × 2"},
+    {"WidthMin", 26, 4, 0x80000000, "недопустимый размер изображения: -2147483648 × 2"},
+    {"Width257", 26, 4, 257, "недопустимый размер изображения: 257 × 2"},
+    {"WidthMax", 26, 4, 0x7FFFFFFF, "недопустимый размер изображения: 2147483647 × 2"},
+    {"WidthNeedsLongerRows", 26, 4, 9, kTruncated},
+    {"HeightZero", 30, 4, 0, "недопустимый размер изображения: 4 × 0"},
+    {"HeightOdd", 30, 4, 3, "нечётная высота в заголовке изображения: 3"},
+    {"HeightTopDown", 30, 4, static_cast<std::uint32_t>(-4),
+     "изображение записано сверху вниз, в иконке так нельзя"},
+    {"HeightMin", 30, 4, 0x80000000, "изображение записано сверху вниз, в иконке так нельзя"},
+    {"HeightHuge", 30, 4, 0x7FFFFFFE, "недопустимый размер изображения: 4 × 1073741823"},
+    {"HeightNeedsMoreRows", 30, 4, 6, kTruncated},
+    {"HeightNotDoubled", 30, 4, 2, kAnyOutcome},
+    {"PlanesZero", 34, 2, 0, kSamePicture},
+    {"DepthZero", 36, 2, 0, "неподдерживаемая глубина цвета: 0"},
+    {"DepthTwo", 36, 2, 2, "неподдерживаемая глубина цвета: 2"},
+    {"DepthSeven", 36, 2, 7, "неподдерживаемая глубина цвета: 7"},
+    {"Depth64", 36, 2, 64, "неподдерживаемая глубина цвета: 64"},
+    {"DepthMax", 36, 2, 0xFFFF, "неподдерживаемая глубина цвета: 65535"},
+    {"DepthEightNeedsBiggerPalette", 36, 2, 8, kTruncated},
+    {"DepthOne", 36, 2, 1, kAnyOutcome},
+    {"Depth24", 36, 2, 24, kAnyOutcome},
+    {"Depth32", 36, 2, 32, kAnyOutcome},
+    {"Rle8", 38, 4, 1, "сжатие RLE в иконках не поддерживается"},
+    {"Rle4", 38, 4, 2, "сжатие RLE в иконках не поддерживается"},
+    {"BitfieldsOnFourBit", 38, 4, 3, "неподдерживаемое сжатие изображения: 3"},
+    {"Jpeg", 38, 4, 4, "неподдерживаемое сжатие изображения: 4"},
+    {"EmbeddedPng", 38, 4, 5, "неподдерживаемое сжатие изображения: 5"},
+    {"CompressionMax", 38, 4, 0xFFFFFFFF, "неподдерживаемое сжатие изображения: 4294967295"},
+    {"ImageSize", 42, 4, 0xFFFFFFFF, kSamePicture},
+    {"HorizontalResolution", 46, 4, 0xFFFFFFFF, kSamePicture},
+    {"VerticalResolution", 50, 4, 0x80000000, kSamePicture},
+    {"ColoursUsedFull", 54, 4, 16, kSamePicture},
+    {"ColoursUsedTooMany", 54, 4, 17, "неверное число цветов палитры: 17"},
+    {"ColoursUsedMax", 54, 4, 0xFFFFFFFF, "неверное число цветов палитры: 4294967295"},
+    {"ColoursUsedFewer", 54, 4, 2, kAnyOutcome},
+    {"ColoursImportant", 58, 4, 0xFFFFFFFF, kSamePicture},
+};
+
+class ReaderLyingField : public testing::TestWithParam<TLieCase> {};
+
+TEST_P(ReaderLyingField, GivesTheReasonOrThePicture) {
+    const TLieCase& c = GetParam();
+    TBytes file = FourBitFile();
+    if (c.Bytes == 1) file.at(c.Offset) = static_cast<std::uint8_t>(c.Value);
+    if (c.Bytes == 2) PutU16(file, c.Offset, static_cast<std::uint16_t>(c.Value));
+    if (c.Bytes == 4) PutU32(file, c.Offset, c.Value);
+    const IconReadResult result = ReadIcon(file);
+
+    if (c.Outcome == kAnyOutcome) {
+        EXPECT_EQ(result.Error.empty(), !result.Picture.IsEmpty()) << result.Error;
+    } else if (c.Outcome == kEmpty) {
+        EXPECT_EQ(result.Error, "");
+        EXPECT_TRUE(result.Picture.IsEmpty());
+    } else if (c.Outcome == kSamePicture) {
+        ASSERT_EQ(result.Error, "");
+        EXPECT_EQ(result.Picture.Colors, kFourBitColors);
+        EXPECT_EQ(result.Picture.Mask, kFourBitMask);
+    } else {
+        EXPECT_EQ(result.Error, c.Outcome);
+        EXPECT_TRUE(result.Picture.IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ReaderLyingField, testing::ValuesIn(kLieCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ReaderCut, FileCutAtEveryByte) {
+    const TBytes file = FourBitFile();
+    ASSERT_EQ(file.size(), 22 + kEntryBytes);
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        const TBytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+        const char* expected = length < 6    ? "файл слишком короткий"
+                               : length < 22 ? "каталог изображений обрезан"
+                                             : kOutOfFile;
+        EXPECT_EQ(ReadIcon(cut).Error, expected) << "cut at " << length;
+    }
+}
+
+// The directory agrees with the shorter entry, so the cut reaches the checks
+// of the header, the palette and both planes.
+TEST(ReaderCut, EntryCutAtEveryByte) {
+    const TBytes entry = BitmapEntry(FourBitSpec());
+    ASSERT_EQ(entry.size(), kEntryBytes);
+    for (std::size_t length = 0; length < entry.size(); ++length) {
+        const TBytes cut(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_EQ(ReadIcon(IconFile(cut)).Error, kTruncated) << "entry cut at " << length;
+    }
+}
+
+// A 32-bit entry may end after its colour plane: without its mask the alpha decides.
+TEST(ReaderCut, ThirtyTwoBitEntryCutInItsMaskKeepsItsColours) {
+    TBitmapSpec spec;
+    spec.Width = 2;
+    spec.Height = 2;
+    spec.Depth = 32;
+    spec.Pixels = {0xFF010203, 0x80040506, 0x00070809, 0xFF0A0B0C};
+    spec.Mask = {1, 1, 1, 1};
+    const TBytes entry = BitmapEntry(spec);
+    constexpr std::size_t kColorEnd = 40 + 16;
+    ASSERT_EQ(entry.size(), kColorEnd + 8);
+    for (std::size_t length = 0; length <= entry.size(); ++length) {
+        const TBytes cut(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(length));
+        const IconReadResult result = ReadIcon(IconFile(cut));
+        if (length < kColorEnd) {
+            EXPECT_EQ(result.Error, kTruncated) << "entry cut at " << length;
+            continue;
+        }
+        ASSERT_EQ(result.Error, "") << "entry cut at " << length;
+        EXPECT_EQ(result.Picture.Colors,
+                  (std::vector<TColor>{RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)}));
+        EXPECT_EQ(result.Picture.Alpha, (std::vector<std::uint8_t>{255, 128, 0, 255}));
+        const std::uint8_t masked = length == entry.size() ? 1 : 0;
+        EXPECT_EQ(result.Picture.Mask, std::vector<std::uint8_t>(4, masked));
+    }
+}
+
+struct TMaskCase {
+    const char* Name;
+    int Depth;
+    std::vector<std::uint32_t> Masks;
+};
+
+void PrintTo(const TMaskCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+const TMaskCase kOddMasks[] = {
+    {"SixteenBit444", 16, {0x0F00, 0x00F0, 0x000F}},
+    {"SixteenBitBlueFirst", 16, {0x001F, 0x03E0, 0x7C00}},
+    {"ThirtyTwoBitBlueFirst", 32, {0x0000FF, 0x00FF00, 0xFF0000}},
+    {"ThirtyTwoBitNoMasks", 32, {0, 0, 0}},
+};
+
+class ReaderColourMasks : public testing::TestWithParam<TMaskCase> {};
+
+TEST_P(ReaderColourMasks, OtherThanTheStandardOnesAreRefused) {
+    TBitmapSpec spec;
+    spec.Depth = GetParam().Depth;
+    spec.Pixels = {0};
+    spec.Compression = 3;
+    spec.ColorMasks = GetParam().Masks;
+    EXPECT_EQ(ReadIcon(IconFile(BitmapEntry(spec))).Error, "неподдерживаемые маски цветов");
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, ReaderColourMasks, testing::ValuesIn(kOddMasks),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ReaderEdges, LargestBitmapIsRead) {
+    TBitmapSpec spec;
+    spec.Width = 256;
+    spec.Height = 256;
+    spec.Depth = 1;
+    spec.Palette = {clBlack, clWhite};
+    spec.Pixels.assign(256 * 256, 0);
+    spec.Pixels.back() = 1;
+    const IconReadResult result = ReadIcon(IconFile(BitmapEntry(spec)));
+    ASSERT_EQ(result.Error, "");
+    EXPECT_EQ(result.Picture.Colors.back(), clWhite);
+    EXPECT_EQ(result.Picture.Colors.front(), clBlack);
+}
+
+TEST(ReaderEdges, NotAnIconAtAll) {
+    const std::string text = "GIF89a and then some";
+    EXPECT_EQ(ReadIcon(TBytes(text.begin(), text.end())).Error, "это не файл иконки");
+}
+
+}  // namespace

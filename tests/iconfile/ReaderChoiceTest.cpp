@@ -1,0 +1,120 @@
+// Which entry of a many-image file is decoded.
+
+#include <gtest/gtest.h>
+
+#include "ReaderFileBuilder.h"
+#include "iconfile/IconReader.h"
+
+namespace {
+
+using namespace readertest;
+
+// Each entry is one solid colour, so the picture tells which one was taken.
+struct TEntryShape {
+    int Width;
+    int Height;
+    int Depth;  // 0 = a PNG entry (RGBA, depth 32)
+    std::uint8_t Tag;
+    std::uint8_t DirectoryWidth = 0;
+};
+
+TBytes SolidEntry(const TEntryShape& shape) {
+    const std::size_t pixels = static_cast<std::size_t>(shape.Width) * shape.Height;
+    if (shape.Depth == 0) {
+        TBytes rows;
+        for (std::size_t i = 0; i < pixels; ++i) rows.insert(rows.end(), {shape.Tag, 0, 0, 255});
+        return PngFile(TPngSpec{shape.Width, shape.Height, 6, 8, rows, {}, {}, {}});
+    }
+    TBitmapSpec spec;
+    spec.Width = shape.Width;
+    spec.Height = shape.Height;
+    spec.Depth = shape.Depth;
+    if (shape.Depth <= 8) {
+        spec.Palette = {RGB(shape.Tag, 0, 0)};
+        spec.ColorsUsed = 1;
+        spec.Pixels.assign(pixels, 0);
+    } else {
+        spec.Pixels.assign(pixels, std::uint32_t{shape.Tag} << 16);
+    }
+    return BitmapEntry(spec);
+}
+
+struct TChoiceCase {
+    const char* Name;
+    std::vector<TEntryShape> Entries;
+    std::uint8_t ChosenTag;
+    int Width;
+    int Height;
+    int Depth;
+};
+
+const TChoiceCase kChoiceCases[] = {
+    {"DeepestOf32",
+     {{16, 16, 32, 1}, {32, 32, 4, 2}, {32, 32, 32, 3}, {32, 32, 24, 4}, {48, 48, 32, 5}},
+     3,
+     32,
+     32,
+     32},
+    {"FirstOfEquallyDeep", {{32, 32, 24, 1}, {32, 32, 24, 2}}, 1, 32, 32, 24},
+    {"ThirtyTwoBeforeSixteen", {{16, 16, 32, 1}, {32, 32, 1, 2}}, 2, 32, 32, 1},
+    {"DeepestOf16WithoutA32", {{48, 48, 32, 1}, {16, 16, 4, 2}, {16, 16, 8, 3}}, 3, 16, 16, 8},
+    {"FirstWhenNeitherSize", {{48, 48, 32, 1}, {64, 64, 32, 2}}, 1, 48, 48, 32},
+    {"NotSquareIsNot32", {{32, 16, 32, 1}, {16, 16, 24, 2}}, 2, 16, 16, 24},
+    {"PngAmongBitmaps", {{256, 256, 0, 1}, {32, 32, 8, 2}, {32, 32, 0, 3}}, 3, 32, 32, 32},
+    {"BitmapBeatsShallowerPng", {{32, 32, 0, 1}, {32, 32, 32, 2}}, 1, 32, 32, 32},
+    // Directories lie; the entry's own header says 48.
+    {"HeaderSizeNotDirectorySize", {{48, 48, 32, 1, 32}, {16, 16, 24, 2, 16}}, 2, 16, 16, 24},
+};
+
+void PrintTo(const TChoiceCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ReaderChoice : public testing::TestWithParam<TChoiceCase> {};
+
+TEST_P(ReaderChoice, TakesTheRightEntry) {
+    const TChoiceCase& c = GetParam();
+    std::vector<TEntryBlob> blobs;
+    for (const TEntryShape& shape : c.Entries)
+        blobs.push_back({SolidEntry(shape), shape.DirectoryWidth, shape.DirectoryWidth, 32});
+    const IconReadResult result = ReadIcon(IconFile(blobs));
+    ASSERT_EQ(result.Error, "");
+    EXPECT_EQ(result.Picture.Width, c.Width);
+    EXPECT_EQ(result.Picture.Height, c.Height);
+    EXPECT_EQ(result.Picture.BitDepth, c.Depth);
+    ASSERT_FALSE(result.Picture.Colors.empty());
+    EXPECT_EQ(result.Picture.Colors.front(), RGB(c.ChosenTag, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReaderChoice, testing::ValuesIn(kChoiceCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ReaderChoiceOthers, PixelsOfEntriesNotChosenAreNotDecoded) {
+    TBytes big = SolidEntry({256, 256, 0, 1});
+    big[FindChunk(big, "IDAT") + 100] ^= 0xFF;  // breaks the zlib data and the CRC
+    const IconReadResult result = ReadIcon(IconFile({{big}, {SolidEntry({32, 32, 24, 2})}}));
+    ASSERT_EQ(result.Error, "");
+    EXPECT_EQ(result.Picture.Colors.front(), RGB(2, 0, 0));
+}
+
+TEST(ReaderChoiceOthers, BadHeaderOfAnyEntryRefusesTheFile) {
+    TBytes odd = SolidEntry({16, 16, 24, 1});
+    PutU16(odd, 14, 7);
+    const IconReadResult result = ReadIcon(IconFile({{SolidEntry({32, 32, 24, 2})}, {odd}}));
+    EXPECT_EQ(result.Error, "неподдерживаемая глубина цвета: 7");
+}
+
+TEST(ReaderChoiceOthers, ChosenEntryOutsideTheBoundsOfTheFirstIsFound) {
+    // The first entry lies at the end of the file, the second right after the directory.
+    const TBytes first = SolidEntry({16, 16, 24, 1});
+    const TBytes second = SolidEntry({32, 32, 24, 2});
+    TBytes file = IconFile({{second}, {first}});
+    // Swap the two directory records so directory order differs from file order.
+    std::swap_ranges(file.begin() + 6, file.begin() + 22, file.begin() + 22);
+    const IconReadResult result = ReadIcon(file);
+    ASSERT_EQ(result.Error, "");
+    EXPECT_EQ(result.Picture.Width, 32);
+    EXPECT_EQ(result.Picture.Colors.front(), RGB(2, 0, 0));
+}
+
+}  // namespace
