@@ -15,6 +15,8 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
+    // Forms are widgets: they go before the application object does.
+    while (!forms_.empty()) forms_.pop_back();
     if (Application == this) Application = nullptr;
 }
 

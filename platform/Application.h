@@ -7,10 +7,11 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/Questions.h"
 
-class TForm;
+#include "platform/Form.h"
 
 inline constexpr int crDefault = 0;
 inline constexpr int crArrow = -2;
@@ -36,11 +37,14 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // Creates a form; the first one created is the main form.
+    // Creates a form that lives until the application ends; the first one
+    // created is the main form.
     template <class Form>
     void CreateForm(Form*& reference) {
-        reference = new Form();
+        auto form = std::make_unique<Form>();
+        reference = form.get();
         if (!mainForm_) mainForm_ = reference;
+        forms_.push_back(std::move(form));
     }
     TForm* MainForm() const { return mainForm_; }
     void Run();
@@ -70,6 +74,7 @@ public:
 private:
     std::unique_ptr<TQuestions> questions_;
     std::map<int, QCursor> cursors_;
+    std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
 };

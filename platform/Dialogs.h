@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "raster/Colour.h"
 
@@ -38,3 +39,6 @@ public:
     TColor Color = clBlack;
     bool Execute();
 };
+
+// A file name as the operating system spells it.
+std::string LocalPath(const QString& fileName);

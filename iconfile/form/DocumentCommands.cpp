@@ -1,13 +1,96 @@
 // The File menu commands and the unsaved-drawing question.
 #include "editor/Unit1.h"
+#include "iconfile/Caption.h"
+#include "iconfile/IconLoader.h"
+#include "platform/Application.h"
 
-bool TForm1::WriteIcon() { return false; }
-int TForm1::WriteIconFile(const IconImage&, const QString&) { return 1; }
-bool TForm1::SaveIcon(bool) { return false; }
-bool TForm1::QuerySave() { return true; }
-void TForm1::N16x161Click(QObject*) {}
-void TForm1::N2Click(QObject*) {}
-void TForm1::N3Click(QObject*) {}
-void TForm1::N4Click(QObject*) {}
-void TForm1::N6Click(QObject*) {}
-void TForm1::FormClose(QObject*, TCloseAction&) {}
+bool TForm1::QuerySave() {
+    while (Modified) {
+        const int answer = Application->MessageBox("Файл не сохранён!\rСохранить его сейчас?",
+                                                   "Внимание!", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDNO) return true;
+        if (answer != IDYES) return false;
+        // A save that failed or was cancelled leaves Modified set: ask again.
+        SaveIcon(true);
+    }
+    return true;
+}
+
+bool TForm1::SaveIcon(bool UseName) {
+    if (UseName && HasFileName) return WriteIcon();
+    if (!SaveDialog->Execute()) return false;
+    return WriteIcon();
+}
+
+void TForm1::N16x161Click(QObject* Sender) {
+    if (!QuerySave()) return;
+    N9Click(Sender);
+    if (Sender == N16x161) {
+        IconSize = 16;
+    } else if (Sender == N32x321) {
+        IconSize = 32;
+    } else {
+        return;
+    }
+    Zoom = 256 / IconSize;
+    ResizeViews();
+    ShowIconSize();
+    SaveDialog->FileName = "NewIcon.ico";
+    SetCaption(ProgramTitle);
+    HasFileName = 0;
+}
+
+void TForm1::N2Click(QObject* Sender) {
+    TIconPicture icon;
+    for (;;) {
+        if (!QuerySave()) return;
+        if (!OpenDialog->Execute()) return;
+        // A file that cannot be read or is no icon raises an error that ends
+        // the command here, with nothing changed.
+        icon = LoadIconFile(LocalPath(OpenDialog->FileName));
+        if (icon.IsEmpty()) {
+            ShowNotice(
+                "Не удалось загрузить файл, возможно он имеет\r"
+                "неправильный формат. Выберите другой файл!",
+                0);
+            continue;
+        }
+        if (icon.Width == 16 && icon.Height == 16) {
+            IconSize = 16;
+            Zoom = 16;
+        } else if (icon.Width == 32 && icon.Height == 32) {
+            IconSize = 32;
+            Zoom = 8;
+        } else {
+            ShowNotice(
+                "Иконка должна иметь размер 16x16 или 32x32 пикселей\r"
+                "Выберите другой файл!",
+                0);
+            continue;
+        }
+        break;
+    }
+    N9Click(Sender);
+    SurfaceCanvas().Draw(0, 0, icon);
+    ResizeViews();
+    SaveDialog->FileName = OpenDialog->FileName;
+    SetCaption(QString::fromStdString(DocumentCaption(LocalPath(OpenDialog->FileName))));
+    HasFileName = 1;
+    ShowIconSize();
+}
+
+void TForm1::N3Click(QObject*) {
+    SaveIcon(true);
+}
+
+void TForm1::N4Click(QObject*) {
+    SaveIcon(false);
+}
+
+void TForm1::N6Click(QObject*) {
+    if (QuerySave()) Application->Terminate();
+}
+
+void TForm1::FormClose(QObject*, TCloseAction& Action) {
+    if (!QuerySave()) Action = caNone;
+}
