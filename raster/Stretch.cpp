@@ -17,30 +17,58 @@ struct AxisMap {
     int Count() const { return static_cast<int>(Begin.size()); }
 };
 
+// floor((d * multiplier + addend) / divisor) for d = first, first + 1, ...,
+// stepped without a division per pixel.
+class FloorSteps {
+  public:
+    FloorSteps(std::int64_t first, std::int64_t multiplier, std::int64_t addend,
+               std::int64_t divisor)
+        : divisor_(divisor),
+          stepQuotient_(multiplier / divisor),
+          stepRemainder_(multiplier % divisor) {
+        const std::int64_t numerator = first * multiplier + addend;
+        quotient_ = numerator / divisor;
+        remainder_ = numerator % divisor;
+    }
+    std::int64_t Value() const { return quotient_; }
+    void Next() {
+        quotient_ += stepQuotient_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= divisor_) {
+            remainder_ -= divisor_;
+            ++quotient_;
+        }
+    }
+
+  private:
+    std::int64_t divisor_;
+    std::int64_t stepQuotient_;
+    std::int64_t stepRemainder_;
+    std::int64_t quotient_ = 0;
+    std::int64_t remainder_ = 0;
+};
+
 // Enlarging (or keeping the size) repeats: destination d takes source
 // floor(d * S / D). Reducing takes every source s with floor(s * D / S) == d,
 // that is s in [ceil(d * S / D), ceil((d + 1) * S / D)).
 AxisMap MapAxis(int dstStart, int dstLength, int dstExtent, int srcStart, int srcLength,
                 int srcExtent) {
     AxisMap map;
-    const std::int64_t d0 = dstStart;
     const std::int64_t bigD = dstLength;
     const std::int64_t bigS = srcLength;
-    const std::int64_t lo = std::max<std::int64_t>(d0, 0);
-    const std::int64_t hi = std::min<std::int64_t>(d0 + bigD, dstExtent);
-    for (std::int64_t p = lo; p < hi; ++p) {
-        const std::int64_t d = p - d0;
-        std::int64_t begin = 0;
-        std::int64_t end = 0;
-        if (bigS <= bigD) {
-            begin = d * bigS / bigD;
-            end = begin + 1;
-        } else {
-            begin = (d * bigS + bigD - 1) / bigD;
-            end = ((d + 1) * bigS + bigD - 1) / bigD;
-        }
-        begin = std::max<std::int64_t>(begin + srcStart, 0);
-        end = std::min<std::int64_t>(end + srcStart, srcExtent);
+    const std::int64_t lo = std::max<std::int64_t>(dstStart, 0);
+    const std::int64_t hi = std::min<std::int64_t>(std::int64_t{dstStart} + bigD, dstExtent);
+    if (lo >= hi) return map;
+    map.Begin.reserve(static_cast<std::size_t>(hi - lo));
+    map.End.reserve(static_cast<std::size_t>(hi - lo));
+    const bool enlarging = bigS <= bigD;
+    const std::int64_t first = lo - dstStart;
+    FloorSteps begins(first, bigS, enlarging ? 0 : bigD - 1, bigD);
+    FloorSteps ends(first + 1, bigS, bigD - 1, bigD);
+    for (std::int64_t p = lo; p < hi; ++p, begins.Next(), ends.Next()) {
+        const std::int64_t begin = std::max<std::int64_t>(begins.Value() + srcStart, 0);
+        const std::int64_t end = std::min<std::int64_t>(
+            (enlarging ? begins.Value() + 1 : ends.Value()) + srcStart, srcExtent);
         // The ranges move monotonically, so the covered destinations are contiguous.
         if (begin >= end) {
             if (map.Begin.empty()) continue;
@@ -53,9 +81,21 @@ AxisMap MapAxis(int dstStart, int dstLength, int dstExtent, int srcStart, int sr
     return map;
 }
 
-// Each source row is expanded once; destination rows that repeat it are plain copies.
+// Each source row is expanded once, a run of equal pixels at a time; the
+// destination rows that repeat it are plain copies.
 void Enlarge(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src) {
-    const int* columns = xs.Begin.data();
+    struct Run {
+        int Source;
+        int Length;
+    };
+    std::vector<Run> runs;
+    for (int j = 0; j < xs.Count(); ++j) {
+        if (!runs.empty() && runs.back().Source == xs.Begin[j]) {
+            ++runs.back().Length;
+        } else {
+            runs.push_back({xs.Begin[j], 1});
+        }
+    }
     const int n = xs.Count();
     const TColor* expanded = nullptr;
     int expandedRow = -1;
@@ -67,7 +107,8 @@ void Enlarge(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& 
             continue;
         }
         const TColor* in = src.Row(sy);
-        for (int j = 0; j < n; ++j) out[j] = in[columns[j]];
+        TColor* next = out;
+        for (const Run& run : runs) next = std::fill_n(next, run.Length, in[run.Source]);
         expanded = out;
         expandedRow = sy;
     }
