@@ -41,7 +41,7 @@ void TApplication::HelpCommand(int command, int data) {
 }
 
 void TApplication::Terminate() {
-    terminated_ = true;
+    ++terminateRequests_;
     quit();
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Ends the message loop; no close handler runs on this path.
     void Terminate();
-    bool Terminated() const { return terminated_; }
+    // How often the program was told to end: tests see it without a running loop.
+    int TerminateRequests() const { return terminateRequests_; }
 
     // Creates a form that lives until the application ends; the first one
     // created is the main form.
@@ -76,7 +77,7 @@ private:
     std::map<int, QCursor> cursors_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
-    bool terminated_ = false;
+    int terminateRequests_ = 0;
 };
 
 extern TApplication* Application;
