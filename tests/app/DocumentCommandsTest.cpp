@@ -1,7 +1,11 @@
 // New, Open, Save, Save As, Exit, Close and the unsaved-drawing question.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
@@ -355,6 +359,46 @@ TEST_F(DocumentCommandsTest, FailedSaveKeepsFlagsCaptionAndTheFileOnDisk) {
     EXPECT_EQ(form().Modified, 1);
     EXPECT_EQ(form().HasFileName, 1);
     EXPECT_EQ(form().Caption(), caption);
+}
+
+// Files may grow to only a few bytes while it lives: a disk that fills up.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(DocumentCommandsTest, SaveThatFailsHalfwayKeepsTheOldFileAndSaysWhy) {
+    const QString icon = MakeIcon("full.ico", 32, Gradient);
+    const auto before = ReadBytes(icon);
+    questions().AnswerOpen(icon);
+    form().N2->trigger();
+    form().Modified = 1;
+    questions().AnswerMessage(IDOK);
+    {
+        const FileSizeLimit limit(1000);
+        form().N3->trigger();
+    }
+    ASSERT_EQ(questions().asked.size(), 2u);
+    EXPECT_EQ(questions().asked.back().text, QString("Ошибка записи файла: %1").arg(EFBIG));
+    EXPECT_EQ(questions().asked.back().flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(form().Modified, 1);
+    EXPECT_EQ(ReadBytes(icon), before);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.ico"})
+        << "no temporary file left behind";
 }
 
 TEST_F(DocumentCommandsTest, ClosingWithNothingDrawnAsksNothing) {
