@@ -1,29 +1,14 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 // The program's title, wherever it is shown.
 inline constexpr char ProgramTitle[] = "Тессора";
 
-namespace caption_detail {
-inline constexpr char kSeparator[] = " - ";
-
-constexpr auto JoinPrefix() {
-    std::array<char, sizeof(ProgramTitle) + sizeof(kSeparator) - 1> text{};
-    std::size_t at = 0;
-    for (const char c : std::string_view(ProgramTitle)) text[at++] = c;
-    for (const char c : std::string_view(kSeparator)) text[at++] = c;
-    return text;  // the last element stays the closing zero
-}
-
-inline constexpr auto kCaptionPrefixText = JoinPrefix();
-}  // namespace caption_detail
-
 // "Тессора - ", what a document's file title follows in the caption.
-inline constexpr const char* CaptionPrefix = caption_detail::kCaptionPrefixText.data();
+inline constexpr char CaptionPrefix[] = "Тессора - ";
+static_assert(std::string_view(CaptionPrefix).starts_with(ProgramTitle));
 
 // The file's name without its folder, extension included; empty when the path
 // names no file (empty, ending in '/', or "." or "..").
