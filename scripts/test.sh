@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test in the optimised
-# and in the sanitizer build.
+# Installs what is missing, builds and installs the installed preset for the
+# end-to-end tests, then builds and runs every test in the optimised and in the
+# sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,6 +10,14 @@ jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# The end-to-end tests (tests/e2e, run by the release ctest) start the installed program, so the
+# installed build comes first.
+echo "== installed build"
+cmake --preset installed >/dev/null
+cmake --build --preset installed -j "$jobs"
+rm -rf build/installed/prefix  # nothing left over from an earlier layout
+cmake --install build/installed >/dev/null
 
 for preset in release asan; do
   echo "== $preset build"

@@ -1,0 +1,113 @@
+"""The installed layout: an install of the installed build into a fresh DESTDIR has every file in
+its standard place, passes the desktop's validators, and the program there reads its own help
+file."""
+
+import configparser
+import os
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+from PIL import Image
+
+import harness
+
+BUILD_VARIABLE = "TESSORA_E2E_INSTALLED_BUILD"
+RESOURCES = harness.SOURCE_DIR / "resources"
+HELP_FILE = "share/tessora/Tessora.HLP"
+
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True)
+
+
+def read_desktop_entry(path):
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str  # keys are case-sensitive
+    entry.read(path, encoding="utf-8")
+    return entry["Desktop Entry"]
+
+
+class InstallTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        build = os.environ.get(BUILD_VARIABLE)
+        if not build or not (Path(build) / "cmake_install.cmake").exists():
+            raise RuntimeError(f"{BUILD_VARIABLE}={build} is no configured build tree: "
+                               "configure and build the 'installed' preset (scripts/test.sh does)")
+        cls.staging = tempfile.TemporaryDirectory(prefix="tessora-install-")
+        staged = run("env", f"DESTDIR={cls.staging.name}", "cmake", "--install", build)
+        if staged.returncode != 0:
+            raise RuntimeError(f"cmake --install failed:\n{staged.stdout}{staged.stderr}")
+        programs = [p for p in Path(cls.staging.name).rglob("tessora") if p.parent.name == "bin"]
+        if len(programs) != 1:
+            raise RuntimeError(f"expected one bin/tessora in the staged tree, found {programs}")
+        cls.staged_prefix = programs[0].parents[1]
+        # The prefix the program was built for, which DESTDIR only stages under.
+        cls.prefix = Path("/") / cls.staged_prefix.relative_to(cls.staging.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.staging.cleanup()
+
+    def installed(self, relative):
+        return self.staged_prefix / relative
+
+    def installed_desktop_entries(self):
+        folder = self.installed("share/applications")
+        entries = [folder / path.name for path in RESOURCES.glob("*.desktop")]
+        self.assertTrue(entries, "the source tree has no desktop entry")
+        return entries
+
+    def installed_metainfo(self):
+        folder = self.installed("share/metainfo")
+        files = [folder / path.name for path in RESOURCES.glob("*.metainfo.xml")]
+        self.assertTrue(files, "the source tree has no metainfo")
+        return files
+
+    def test_every_file_is_in_its_standard_place(self):
+        self.assertTrue(os.access(self.installed("bin/tessora"), os.X_OK))
+        self.assertEqual(self.installed(HELP_FILE).read_bytes(),
+                         (RESOURCES / "help/Tessora.HLP").read_bytes())
+        for path in self.installed_desktop_entries() + self.installed_metainfo():
+            self.assertTrue(path.is_file(), f"{path} missing")
+        icons = sorted(RESOURCES.glob("icons/hicolor/*/*.png"))
+        self.assertTrue(icons, "the source tree has no theme icons")
+        for icon in icons:
+            size = icon.parent.name
+            with self.subTest(size=size):
+                installed = self.installed(f"share/icons/hicolor/{size}/apps/{icon.name}")
+                with Image.open(installed) as image:
+                    self.assertEqual("{}x{}".format(*image.size), size)
+
+    def test_desktop_entry_passes_its_validator_and_names_what_is_installed(self):
+        for path in self.installed_desktop_entries():
+            checked = run("desktop-file-validate", str(path))
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+            entry = read_desktop_entry(path)
+            self.assertEqual(entry["Exec"].split()[0], "tessora")
+            icon = entry["Icon"]
+            self.assertTrue(list(self.installed("share/icons/hicolor").glob(f"*/apps/{icon}.png")),
+                            f"no theme icon named {icon}")
+            self.assertIn("image/vnd.microsoft.icon", entry["MimeType"].split(";"))
+
+    def test_metainfo_passes_its_validator_and_launches_the_desktop_entry(self):
+        entries = {path.name for path in self.installed_desktop_entries()}
+        for path in self.installed_metainfo():
+            checked = run("appstreamcli", "validate", "--no-net", str(path))
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+            launchable = ElementTree.parse(path).getroot().find("launchable[@type='desktop-id']")
+            self.assertIsNotNone(launchable)
+            self.assertIn(launchable.text, entries)
+
+    def test_program_reads_the_installed_help_file(self):
+        program = self.installed("bin/tessora").read_bytes()
+        installed_help = f"{self.prefix}/{HELP_FILE}".encode()
+        self.assertIn(installed_help + b"\0", program)
+        self.assertNotIn(str(RESOURCES / "help/Tessora.HLP").encode(), program)
+
+
+if __name__ == "__main__":
+    unittest.main()
