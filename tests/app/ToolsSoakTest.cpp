@@ -1,0 +1,212 @@
+// Random presses, moves and releases of every button with every tool, on both
+// views, mixed with tool and size changes; the editor's invariants are checked
+// after every event. TESSORA_SOAK_SEED and TESSORA_SOAK_EVENTS replay a run.
+#include <QCoreApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "FormFixture.h"
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 20240611;
+constexpr long kDefaultEvents = 100000;
+
+std::uint64_t SeedFromEnvironment() {
+    const char* text = std::getenv("TESSORA_SOAK_SEED");
+    return text != nullptr ? std::strtoull(text, nullptr, 0) : kDefaultSeed;
+}
+
+long EventsFromEnvironment() {
+    const char* text = std::getenv("TESSORA_SOAK_EVENTS");
+    return text != nullptr ? std::strtol(text, nullptr, 0) : kDefaultEvents;
+}
+
+const char* ButtonName(TMouseButton button) {
+    return button == mbLeft ? "left" : button == mbRight ? "right" : "middle";
+}
+
+TShiftState FlagOf(TMouseButton button) {
+    return button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
+}
+
+class ToolsSoakTest : public FormTest {
+  protected:
+    // The pointer as Qt delivers it: while any button is held, the view that
+    // got the first press receives every move and release, wherever they are.
+    struct Pointer {
+        TGraphicControl* grabber = nullptr;
+        TShiftState held = 0;
+    };
+
+    int Pick(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+
+    TGraphicControl* AnyView() {
+        return Chance(50) ? static_cast<TGraphicControl*>(form().BigIcon)
+                          : static_cast<TGraphicControl*>(form().SmallIcon);
+    }
+
+    // Mostly inside the view, sometimes far outside it on any side.
+    int Coordinate(int extent) {
+        if (Chance(75)) return Pick(extent);
+        return Pick(5 * extent + 40) - 2 * extent - 20;
+    }
+
+    const char* NameOf(QObject* view) { return view == form().BigIcon ? "BigIcon" : "SmallIcon"; }
+
+    void Press(std::ostream& log) {
+        TMouseButton free[3];
+        int count = 0;
+        for (TMouseButton b : {mbLeft, mbRight, mbMiddle})
+            if ((pointer_.held & FlagOf(b)) == 0) free[count++] = b;
+        if (count == 0) return Release(log);
+        const TMouseButton button = free[Pick(count)];
+        TGraphicControl* view = pointer_.grabber != nullptr ? pointer_.grabber : AnyView();
+        pointer_.grabber = view;
+        pointer_.held |= FlagOf(button);
+        const int x = Coordinate(view->width());
+        const int y = Coordinate(view->height());
+        log << "press " << ButtonName(button) << " on " << NameOf(view) << " at " << x << "," << y;
+        const int drawingBefore = form().Drawing;
+        const Tool tool = form().CurrentTool();
+        form().BigIconMouseDown(view, button, pointer_.held, x, y);
+        if (drawingBefore == 0 && form().Drawing == 1) figureDrag_ = IsFigureTool(tool);
+    }
+
+    void Move(std::ostream& log) {
+        TGraphicControl* view = pointer_.grabber != nullptr ? pointer_.grabber : AnyView();
+        const int x = Coordinate(view->width());
+        const int y = Coordinate(view->height());
+        const TShiftState shift = pointer_.held | (Chance(10) ? ssShift : 0u);
+        log << "move on " << NameOf(view) << " to " << x << "," << y << " shift " << shift;
+        form().BigIconMouseMove(view, shift, x, y);
+    }
+
+    // Releases come in any order; with nothing held, a stray release of the
+    // kind a closing popup can leave behind.
+    void Release(std::ostream& log) {
+        TMouseButton held[3];
+        int count = 0;
+        for (TMouseButton b : {mbLeft, mbRight, mbMiddle})
+            if ((pointer_.held & FlagOf(b)) != 0) held[count++] = b;
+        const TMouseButton button =
+            count > 0 ? held[Pick(count)] : static_cast<TMouseButton>(Pick(3));
+        TGraphicControl* view = pointer_.grabber != nullptr ? pointer_.grabber : AnyView();
+        pointer_.held &= ~FlagOf(button);
+        if (pointer_.held == 0) pointer_.grabber = nullptr;
+        const int x = Coordinate(view->width());
+        const int y = Coordinate(view->height());
+        log << "release " << ButtonName(button) << " on " << NameOf(view) << " at " << x << ","
+            << y;
+        form().BigIconMouseUp(view, button, pointer_.held, x, y);
+    }
+
+    void ChooseTool(std::ostream& log) {
+        TMenuItem* const items[] = {form().N15, form().N16, form().N17, form().N18, form().N19,
+                                    form().N20, form().N27, form().N28, form().N21, form().N22};
+        TMenuItem* item = items[Pick(10)];
+        log << "tool menu " << item->text().toStdString();
+        item->Click();
+    }
+
+    // Through the convert command where it works; otherwise the size is set as
+    // that command sets it, so the tools still meet both sizes.
+    void ChangeSize(std::ostream& log) {
+        const int size = form().IconSize == 32 ? 16 : 32;
+        log << "size " << size;
+        (size == 16 ? form().N10 : form().N11)->Click();
+        if (form().IconSize == size) return;
+        form().IconSize = size;
+        form().Zoom = 256 / size;
+        form().ResizeViews();
+        form().ShowIconSize();
+    }
+
+    void NextEvent(std::ostream& log) {
+        const int roll = Pick(1000);
+        if (roll < 250) return Press(log);
+        if (roll < 750) return Move(log);
+        if (roll < 960) return Release(log);
+        if (roll < 990) return ChooseTool(log);
+        return ChangeSize(log);
+    }
+
+    // Empty when every invariant holds, else what broke.
+    std::string Broken(bool checkView) {
+        TForm1& f = form();
+        if (f.IconSize != 16 && f.IconSize != 32) return "IconSize is neither 16 nor 32";
+        if (f.Zoom < 2 || f.IconSize * f.Zoom > 256) return "Zoom out of its bounds";
+        const int side = f.IconSize * f.Zoom;
+        if (f.BigIcon->width() != side || f.BigIcon->height() != side)
+            return "BigIcon widget is not IconSize × Zoom";
+        const TRaster& shown = f.BigIcon->Surface();
+        if (shown.Width() != side || shown.Height() != side)
+            return "BigIcon raster is not IconSize × Zoom";
+        if (f.SmallIcon->width() != f.IconSize || f.SmallIcon->height() != f.IconSize)
+            return "SmallIcon is not IconSize square";
+        if ((f.Snapshot != nullptr) != (f.Drawing == 1 && figureDrag_))
+            return "a Snapshot exists exactly during a figure drag: broken";
+        if (f.Drawing == 1 && pointer_.held == 0) return "Drawing with no button held";
+        if (!IsValidColor(f.ForeColor) || !IsValidColor(f.BackColor))
+            return "an invalid drawing colour";
+        const TRaster& surface = f.WorkingSurface();
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x)
+                if (!IsValidColor(surface.Pixel(x, y))) return "an invalid colour on the surface";
+        if (!checkView) return {};
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (shown.Pixel(x, y) != surface.Pixel(x / f.Zoom, y / f.Zoom))
+                    return "BigIcon does not show the surface";
+        return {};
+    }
+
+    // What the run reached, so that a soak that stopped exploring shows.
+    void Note() {
+        reachedFigure_ |= form().Snapshot != nullptr;
+        reachedSmallIcon_ |= form().IconSize == 16;
+        reachedZoomStep_ |= form().Zoom != 256 / form().IconSize;
+    }
+
+    std::mt19937_64 random_;
+    bool reachedFigure_ = false;
+    bool reachedSmallIcon_ = false;
+    bool reachedZoomStep_ = false;
+    Pointer pointer_;
+    bool figureDrag_ = false;
+};
+
+TEST_F(ToolsSoakTest, RandomDragsKeepTheEditorsInvariants) {
+    const std::uint64_t seed = SeedFromEnvironment();
+    const long events = EventsFromEnvironment();
+    random_.seed(seed);
+    for (long i = 0; i < events; ++i) {
+        std::ostringstream log;
+        NextEvent(log);
+        if (form().Drawing == 0) figureDrag_ = false;
+        Note();
+        // Let Qt paint now and then, which runs BigIconPaint from the paint event too.
+        if (i % 512 == 0) QCoreApplication::processEvents();
+        const std::string broken = Broken(i % 128 == 0);
+        if (!broken.empty()) {
+            FAIL() << broken << " after event " << i << " (" << log.str() << ")\nreplay with "
+                   << "TESSORA_SOAK_SEED=" << seed << " TESSORA_SOAK_EVENTS=" << i + 1;
+        }
+    }
+    if (events >= 10000) {
+        EXPECT_TRUE(reachedFigure_ && reachedSmallIcon_ && reachedZoomStep_)
+            << "figure " << reachedFigure_ << ", 16 × 16 " << reachedSmallIcon_ << ", zoom step "
+            << reachedZoomStep_;
+    }
+    // Leave no button "held" in the form for the fixture's tear-down.
+    while (pointer_.held != 0) {
+        std::ostringstream log;
+        Release(log);
+    }
+}
+
+}  // namespace
