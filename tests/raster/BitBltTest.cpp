@@ -33,9 +33,14 @@ TEST(BitBlt, CopiesOnlyWhereBothRastersHavePixels) {
 }
 
 TEST(BitBlt, OverlappingBlockOfOneRaster) {
-    TRaster raster = RasterFrom({"abcd."}, kColours);
-    BitBlt(raster, 1, 0, 4, 1, raster, 0, 0, SRCCOPY);
-    EXPECT_EQ(Picture(raster, kColours), Picture({"aabcd"}));
+    TRaster raster = RasterFrom({"ab.", "cd.", "..."}, kColours);
+    BitBlt(raster, 1, 1, 2, 2, raster, 0, 0, SRCCOPY);
+    EXPECT_EQ(Picture(raster, kColours), Picture({"ab.", "cab", ".cd"}));
+
+    raster = RasterFrom({"ab.", "cd.", "..."}, kColours);
+    BitBlt(raster, 1, 1, 2, 2, raster, 0, 0, SRCERASE);
+    // a over black stays a; anything over white becomes black.
+    EXPECT_EQ(Picture(raster, kColours), Picture({"ab.", "cad", ".dd"}));
 }
 
 TEST(BitBlt, SourceEraseKeepsSourceAndNotDestination) {

@@ -54,6 +54,12 @@ TEST(ChangeNotice, OncePerOperationThatDrew) {
         {"arc", [](TCanvas& c, TRaster&) { c.Arc(0, 0, 8, 8, 0, 0, 0, 0); }, 1},
         {"ellipse outside", [](TCanvas& c, TRaster&) { c.Ellipse(9, 0, 12, 3); }, 0},
         {"flood", [](TCanvas& c, TRaster&) { c.FloodFill(0, 0, clWhite, fsSurface); }, 1},
+        {"border fill of an area already in the brush colour",
+         [](TCanvas& c, TRaster&) {
+             c.Brush.Color = clWhite;
+             c.FloodFill(0, 0, clBlack, fsBorder);
+         },
+         0},
         {"icon", [&](TCanvas& c, TRaster&) { c.Draw(1, 1, icon); }, 1},
         {"icon outside", [&](TCanvas& c, TRaster&) { c.Draw(-2, 0, icon); }, 0},
         {"stretch",
