@@ -43,14 +43,17 @@ public:
     TColor Pixels(int x, int y) const { return target_->Pixel(x, y); }
 
     void MoveTo(int x, int y);
-    // Pen line from PenPos to (x, y), the end pixel left out; (x, y) becomes PenPos.
+    // Pen line from PenPos to (x, y), the end pixel left out (a wider pen's square
+    // tip still reaches it); (x, y) becomes PenPos.
     void LineTo(int x, int y);
     void FillRect(const TRect& r);
     // One-pixel border just inside r, in the brush colour.
     void FrameRect(const TRect& r);
-    // Inscribed in the box: outline with the pen, inside with the brush.
+    // Inscribed in the box: outline with the pen, inside with the brush. An
+    // empty or inverted box draws nothing.
     void Ellipse(int left, int top, int right, int bottom);
-    // Only the whole outline is supported: equal start and end points.
+    // Only the whole outline is supported: the program passes equal start and
+    // end points, and any others draw the whole outline too.
     void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
              int endY);
     // Paints with the brush; 4-connected.
