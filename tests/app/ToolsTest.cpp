@@ -77,8 +77,14 @@ constexpr Event Up(Qt::MouseButton b, int x, int y) {
 
 enum class View { Big, Small };
 
+const char* NameOf(View view) {
+    return view == View::Big ? "BigIcon" : "SmallIcon";
+}
 std::string ViewName(const ::testing::TestParamInfo<View>& info) {
-    return info.param == View::Big ? "BigIcon" : "SmallIcon";
+    return NameOf(info.param);
+}
+void PrintTo(View view, std::ostream* out) {
+    *out << NameOf(view);
 }
 
 class ToolsTest : public FormTest, public ::testing::WithParamInterface<View> {
