@@ -36,6 +36,20 @@ int ChannelCount(int colorType) {
     }
 }
 
+// libpng sizes a chunk's buffer from its length field before reading the
+// chunk, and does not apply the chunk limit to every kind of chunk. Walking
+// the chunks first keeps every allocation within the bytes of the entry.
+bool ChunksFitInEntry(std::span<const std::uint8_t> entry) {
+    std::size_t at = sizeof kSignature;
+    while (entry.size() - at >= 12) {
+        const std::uint32_t length = BigEndian32(entry.data() + at);
+        if (length > PNG_UINT_31_MAX || length > entry.size() - at - 12) return false;
+        if (std::memcmp(entry.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + std::size_t{length};
+    }
+    return false;
+}
+
 struct TPngSource {
     const std::uint8_t* Data;
     std::size_t Size;
@@ -126,6 +140,8 @@ std::optional<TIconPicture> DecodePng(std::span<const std::uint8_t> entry, int m
     if (header->Width == 0 || header->Height == 0 || header->Width > edgeLimit ||
         header->Height > edgeLimit)
         return std::nullopt;
+
+    if (!ChunksFitInEntry(entry)) return std::nullopt;
 
     TPngReadStruct reader;
     if (!reader.Info) return std::nullopt;

@@ -129,6 +129,8 @@ const TDamageCase kDamageCases[] = {
          SetIhdrField(p, 4, {0, 0, 0, 2});
      },
      kBadPng},
+    // Would have libpng allocate a gigabyte before finding the data missing.
+    {"ChunkLongerThanEntry", [](TBytes& p) { p[FindChunk(p, "tEXt")] = 0x40; }, kBadPng},
     {"NoEndChunk", [](TBytes& p) { p.resize(FindChunk(p, "IEND")); }, kBadPng},
     {"UnknownColourType", [](TBytes& p) { SetIhdrField(p, 9, {5}); }, kBadPng},
     {"DepthNotAllowedForRgba", [](TBytes& p) { SetIhdrField(p, 8, {4}); }, kBadPng},

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Fuzzes the icon reader with libFuzzer.
+#   scripts/fuzz.sh [seconds=60] [workers=1]
+# Builds build/fuzz/icon_reader_fuzz with Debian's clang, seeds a corpus from
+# tests/fuzz/seeds and from the icons the reader's tests make with other
+# programs, runs for the given time (each worker), and exits non-zero on any
+# crash, leak, oversized allocation or sanitizer report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+workers=${2:-1}
+out=build/fuzz
+
+for tool in clang++ /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
+done
+
+mkdir -p "$out/corpus" "$out/artifacts"
+clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -O1 -g \
+  -D_GLIBCXX_ASSERTIONS -I. \
+  tests/fuzz/IconReaderFuzz.cpp iconfile/IconReader.cpp iconfile/PngEntry.cpp \
+  -lpng -o "$out/icon_reader_fuzz"
+
+cp tests/fuzz/seeds/* "$out/corpus/"
+made=$(mktemp -d)
+trap 'rm -rf "$made"' EXIT
+/usr/bin/python3 tests/tools/reader_make_icons.py "$made"
+# The large icons only slow the fuzzer down; the small ones reach the same code.
+find "$made" \( -name '*.ico' -o -name '*.cur' \) -size -8k -exec cp {} "$out/corpus/" \;
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# No input needs a single allocation near 64 MiB: one that does is reported.
+args=(-max_total_time="$seconds" -max_len=70000 -rss_limit_mb=2048 -malloc_limit_mb=64
+      -timeout=10 -artifact_prefix=artifacts/ -print_final_stats=1)
+if [ "$workers" -gt 1 ]; then
+  args+=(-jobs="$workers" -workers="$workers")
+fi
+
+cd "$out"
+rm -f fuzz-*.log
+status=0
+./icon_reader_fuzz "${args[@]}" corpus || status=$?
+if ls fuzz-*.log >/dev/null 2>&1; then
+  runs=$(awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n }' fuzz-*.log)
+  echo "fuzz: $workers workers, $runs executions in all; logs in $out/fuzz-*.log"
+fi
+if [ "$status" -ne 0 ]; then
+  echo "fuzz: FAILED (status $status); inputs in $out/artifacts/" >&2
+fi
+exit "$status"
