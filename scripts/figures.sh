@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Start-up time and idle memory of the optimised editor beside a minimal Qt Widgets program,
+# then the benchmarks of the optimised build. Run after the test build (scripts/test.sh); not
+# part of the tests. RUNS=n sets the number of starts of each program (default 9).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=build/release/ui/tessora
+if [ ! -x "$program" ]; then
+  echo "figures: $program is missing; build the release preset first (scripts/test.sh)" >&2
+  exit 1
+fi
+
+cmake -S bench/figures -B build/figures -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/figures >/dev/null
+
+echo "## Start-up and memory"
+echo
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/figures/measure.py "${RUNS:-9}" \
+  "tessora=$PWD/$program" "minimal Qt=$PWD/build/figures/minimal_qt"
+
+shopt -s nullglob
+benchmarks=(build/release/bench/*_bench)
+if [ ${#benchmarks[@]} -gt 0 ]; then
+  echo
+  echo "## Benchmarks"
+  echo
+  echo "| benchmark | real ns | cpu ns |"
+  echo "|---|---:|---:|"
+  for bench in "${benchmarks[@]}"; do
+    "$bench" --benchmark_min_time=0.2 2>/dev/null |
+      /usr/bin/python3 bench/figures/summarise_benchmarks.py "$(basename "$bench")"
+  done
+fi
