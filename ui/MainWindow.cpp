@@ -44,7 +44,6 @@ QLabel* CreateLabel(QWidget* parent, int left, int top, const QString& caption) 
     return label;
 }
 
-
 }  // namespace
 
 TForm1::TForm1() {
@@ -97,23 +96,25 @@ void TForm1::CreateComponents() {
         TSpeedButton*& button;
         int left;
         int top;
+        const char* name;
         const char* glyph;
         const char* hint;
     };
     const ButtonPlace buttons[] = {
-        {EraseButton, 8, 19, "erase", "Резинка"},
-        {FloodButton, 33, 19, "flood", "Заливка"},
-        {LineButton, 8, 44, "line", "Линия"},
-        {PencilButton, 33, 44, "pencil", "Карандаш"},
-        {PointButton, 8, 69, "point", "Пипетка"},
-        {ScaleButton, 33, 69, "scale", "Масштаб"},
-        {EllipseButton, 8, 94, "ellipse", "Эллипс"},
-        {RectButton, 33, 94, "rect", "Прямоугольник"},
-        {FillEllipseButton, 8, 119, "fillellipse", "Эллипс заполненный"},
-        {FillRectButton, 33, 119, "fillrect", "Прямоугольник заполненный"},
+        {EraseButton, 8, 19, "EraseButton", "erase", "Резинка"},
+        {FloodButton, 33, 19, "FloodButton", "flood", "Заливка"},
+        {LineButton, 8, 44, "LineButton", "line", "Линия"},
+        {PencilButton, 33, 44, "PencilButton", "pencil", "Карандаш"},
+        {PointButton, 8, 69, "PointButton", "point", "Пипетка"},
+        {ScaleButton, 33, 69, "ScaleButton", "scale", "Масштаб"},
+        {EllipseButton, 8, 94, "EllipseButton", "ellipse", "Эллипс"},
+        {RectButton, 33, 94, "RectButton", "rect", "Прямоугольник"},
+        {FillEllipseButton, 8, 119, "FillEllipseButton", "fillellipse", "Эллипс заполненный"},
+        {FillRectButton, 33, 119, "FillRectButton", "fillrect", "Прямоугольник заполненный"},
     };
     for (const ButtonPlace& place : buttons) {
         place.button = new TSpeedButton(GroupBox1, ToolGroup);
+        place.button->setObjectName(place.name);
         place.button->setGeometry(place.left, place.top, 25, 25);
         place.button->setIcon(QIcon(QString(":/glyphs/%1.xpm").arg(place.glyph)));
         place.button->setToolTip(place.hint);
@@ -130,8 +131,8 @@ void TForm1::CreateComponents() {
     Label2 = CreateLabel(GroupBox2, 5, 64, "0,0");
     Label3 = CreateLabel(GroupBox2, 5, 80, "");
 
-    for (TGraphicControl* view : {static_cast<TGraphicControl*>(BigIcon),
-                                  static_cast<TGraphicControl*>(SmallIcon)}) {
+    for (TGraphicControl* view :
+         {static_cast<TGraphicControl*>(BigIcon), static_cast<TGraphicControl*>(SmallIcon)}) {
         view->OnMouseDown = [this](QObject* s, TMouseButton b, TShiftState sh, int x, int y) {
             BigIconMouseDown(s, b, sh, x, y);
         };
@@ -149,6 +150,15 @@ void TForm1::CreateComponents() {
     };
     Palette->OnDblClick = [this](QObject* sender) { PaletteDblClick(sender); };
     Palette->OnPaint = [this](QObject* sender) { PalettePaint(sender); };
+
+    // The form's names, for tests and accessibility tools.
+    const std::pair<QObject*, const char*> names[] = {
+        {Panel2, "Panel2"},       {BigIcon, "BigIcon"},     {Panel1, "Panel1"},
+        {Palette, "Palette"},     {GroupBox1, "GroupBox1"}, {GroupBox2, "GroupBox2"},
+        {SmallIcon, "SmallIcon"}, {Label1, "Label1"},       {Label2, "Label2"},
+        {Label3, "Label3"},
+    };
+    for (const auto& [component, name] : names) component->setObjectName(name);
 
     OpenDialog = new TOpenDialog();
     OpenDialog->Title = "Открытие иконки";
@@ -231,16 +241,26 @@ void TForm1::InitializeState() {
 
 TSpeedButton* TForm1::ButtonOf(Tool tool) const {
     switch (tool) {
-        case Tool::Pencil: return PencilButton;
-        case Tool::Line: return LineButton;
-        case Tool::Ellipse: return EllipseButton;
-        case Tool::Rect: return RectButton;
-        case Tool::FillEllipse: return FillEllipseButton;
-        case Tool::FillRect: return FillRectButton;
-        case Tool::Flood: return FloodButton;
-        case Tool::Erase: return EraseButton;
-        case Tool::Point: return PointButton;
-        case Tool::Scale: return ScaleButton;
+        case Tool::Pencil:
+            return PencilButton;
+        case Tool::Line:
+            return LineButton;
+        case Tool::Ellipse:
+            return EllipseButton;
+        case Tool::Rect:
+            return RectButton;
+        case Tool::FillEllipse:
+            return FillEllipseButton;
+        case Tool::FillRect:
+            return FillRectButton;
+        case Tool::Flood:
+            return FloodButton;
+        case Tool::Erase:
+            return EraseButton;
+        case Tool::Point:
+            return PointButton;
+        case Tool::Scale:
+            return ScaleButton;
     }
     return PencilButton;
 }
@@ -264,13 +284,33 @@ void TForm1::SelectTool(Tool tool) {
     PencilButtonClick(ButtonOf(tool));
 }
 
-void TForm1::N15Click(QObject*) { SelectTool(Tool::Pencil); }
-void TForm1::N16Click(QObject*) { SelectTool(Tool::Line); }
-void TForm1::N17Click(QObject*) { SelectTool(Tool::Ellipse); }
-void TForm1::N18Click(QObject*) { SelectTool(Tool::Rect); }
-void TForm1::N19Click(QObject*) { SelectTool(Tool::Flood); }
-void TForm1::N20Click(QObject*) { SelectTool(Tool::Erase); }
-void TForm1::N27Click(QObject*) { SelectTool(Tool::Point); }
-void TForm1::N28Click(QObject*) { SelectTool(Tool::Scale); }
-void TForm1::N21Click(QObject*) { SelectTool(Tool::FillEllipse); }
-void TForm1::N22Click(QObject*) { SelectTool(Tool::FillRect); }
+void TForm1::N15Click(QObject*) {
+    SelectTool(Tool::Pencil);
+}
+void TForm1::N16Click(QObject*) {
+    SelectTool(Tool::Line);
+}
+void TForm1::N17Click(QObject*) {
+    SelectTool(Tool::Ellipse);
+}
+void TForm1::N18Click(QObject*) {
+    SelectTool(Tool::Rect);
+}
+void TForm1::N19Click(QObject*) {
+    SelectTool(Tool::Flood);
+}
+void TForm1::N20Click(QObject*) {
+    SelectTool(Tool::Erase);
+}
+void TForm1::N27Click(QObject*) {
+    SelectTool(Tool::Point);
+}
+void TForm1::N28Click(QObject*) {
+    SelectTool(Tool::Scale);
+}
+void TForm1::N21Click(QObject*) {
+    SelectTool(Tool::FillEllipse);
+}
+void TForm1::N22Click(QObject*) {
+    SelectTool(Tool::FillRect);
+}

@@ -62,58 +62,39 @@ TEST_F(MainWindowTest, StartPictureIsTheProgramIconShownMagnifiedEightTimes) {
 
 struct Placement {
     const char* name;
-    QWidget* (*widget)(TForm1&);
-    QWidget* (*parent)(TForm1&);
+    const char* parent;  // nullptr: the window's client area
     QRect geometry;
 };
 
 const Placement kPlacements[] = {
-    {"Panel2", [](TForm1& f) -> QWidget* { return f.Panel2; },
-     [](TForm1& f) { return f.Client(); }, {70, 1, 262, 262}},
-    {"BigIcon", [](TForm1& f) -> QWidget* { return f.BigIcon; },
-     [](TForm1& f) -> QWidget* { return f.Panel2; }, {3, 3, 256, 256}},
-    {"Panel1", [](TForm1& f) -> QWidget* { return f.Panel1; },
-     [](TForm1& f) { return f.Client(); }, {70, 266, 265, 43}},
-    {"Palette", [](TForm1& f) -> QWidget* { return f.Palette; },
-     [](TForm1& f) -> QWidget* { return f.Panel1; }, {5, 6, 255, 32}},
-    {"GroupBox1", [](TForm1& f) -> QWidget* { return f.GroupBox1; },
-     [](TForm1& f) { return f.Client(); }, {2, 0, 65, 153}},
-    {"EraseButton", [](TForm1& f) -> QWidget* { return f.EraseButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {8, 19, 25, 25}},
-    {"FloodButton", [](TForm1& f) -> QWidget* { return f.FloodButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {33, 19, 25, 25}},
-    {"LineButton", [](TForm1& f) -> QWidget* { return f.LineButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {8, 44, 25, 25}},
-    {"PencilButton", [](TForm1& f) -> QWidget* { return f.PencilButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {33, 44, 25, 25}},
-    {"PointButton", [](TForm1& f) -> QWidget* { return f.PointButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {8, 69, 25, 25}},
-    {"ScaleButton", [](TForm1& f) -> QWidget* { return f.ScaleButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {33, 69, 25, 25}},
-    {"EllipseButton", [](TForm1& f) -> QWidget* { return f.EllipseButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {8, 94, 25, 25}},
-    {"RectButton", [](TForm1& f) -> QWidget* { return f.RectButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {33, 94, 25, 25}},
-    {"FillEllipseButton", [](TForm1& f) -> QWidget* { return f.FillEllipseButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {8, 119, 25, 25}},
-    {"FillRectButton", [](TForm1& f) -> QWidget* { return f.FillRectButton; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox1; }, {33, 119, 25, 25}},
-    {"GroupBox2", [](TForm1& f) -> QWidget* { return f.GroupBox2; },
-     [](TForm1& f) { return f.Client(); }, {2, 152, 65, 105}},
-    {"SmallIcon", [](TForm1& f) -> QWidget* { return f.SmallIcon; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {26, 12, 32, 32}},
-    {"Label1", [](TForm1& f) -> QWidget* { return f.Label1; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {5, 48, 57, 17}},
-    {"Label2", [](TForm1& f) -> QWidget* { return f.Label2; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {5, 64, 57, 17}},
-    {"Label3", [](TForm1& f) -> QWidget* { return f.Label3; },
-     [](TForm1& f) -> QWidget* { return f.GroupBox2; }, {5, 80, 57, 17}},
+    {"Panel2", nullptr, {70, 1, 262, 262}},
+    {"BigIcon", "Panel2", {3, 3, 256, 256}},
+    {"Panel1", nullptr, {70, 266, 265, 43}},
+    {"Palette", "Panel1", {5, 6, 255, 32}},
+    {"GroupBox1", nullptr, {2, 0, 65, 153}},
+    {"EraseButton", "GroupBox1", {8, 19, 25, 25}},
+    {"FloodButton", "GroupBox1", {33, 19, 25, 25}},
+    {"LineButton", "GroupBox1", {8, 44, 25, 25}},
+    {"PencilButton", "GroupBox1", {33, 44, 25, 25}},
+    {"PointButton", "GroupBox1", {8, 69, 25, 25}},
+    {"ScaleButton", "GroupBox1", {33, 69, 25, 25}},
+    {"EllipseButton", "GroupBox1", {8, 94, 25, 25}},
+    {"RectButton", "GroupBox1", {33, 94, 25, 25}},
+    {"FillEllipseButton", "GroupBox1", {8, 119, 25, 25}},
+    {"FillRectButton", "GroupBox1", {33, 119, 25, 25}},
+    {"GroupBox2", nullptr, {2, 152, 65, 105}},
+    {"SmallIcon", "GroupBox2", {26, 12, 32, 32}},
+    {"Label1", "GroupBox2", {5, 48, 57, 17}},
+    {"Label2", "GroupBox2", {5, 64, 57, 17}},
+    {"Label3", "GroupBox2", {5, 80, 57, 17}},
 };
 
 TEST_F(MainWindowTest, EveryComponentSitsInItsParentAtItsPlace) {
     for (const Placement& p : kPlacements) {
-        QWidget* widget = p.widget(form());
-        EXPECT_EQ(widget->parentWidget(), p.parent(form())) << p.name;
+        const auto* widget = form().findChild<QWidget*>(p.name);
+        ASSERT_NE(widget, nullptr) << p.name;
+        const QWidget* parent = p.parent ? form().findChild<QWidget*>(p.parent) : form().Client();
+        EXPECT_EQ(widget->parentWidget(), parent) << p.name;
         EXPECT_EQ(widget->geometry(), p.geometry) << p.name;
     }
     EXPECT_EQ(form().GroupBox1->title(), "Палитра");
@@ -141,7 +122,8 @@ void Walk(QMenu* menu, std::vector<MenuEntry>& entries) {
             entries.push_back({"-", 0, {}});
             continue;
         }
-        entries.push_back({action->text().toStdString(), HelpContextOf(action), action->shortcut()});
+        entries.push_back(
+            {action->text().toStdString(), HelpContextOf(action), action->shortcut()});
         if (action->menu()) Walk(action->menu(), entries);
     }
 }
@@ -216,11 +198,11 @@ TEST(MapToIcon, MapsBothViewsAndRefusesOtherSenders) {
         int iconX, iconY;
     };
     const Case cases[] = {
-        {"big", 8, 0, 0, true, 0, 0},         {"big", 8, 7, 7, true, 0, 0},
-        {"big", 8, 8, 15, true, 1, 1},        {"big", 8, 255, 255, true, 31, 31},
-        {"big", 8, -5, 3, true, 0, 0},        {"big", 8, -8, -8, true, -1, -1},
-        {"big", 8, -9, 300, true, -1, 37},    {"big", 16, 17, 33, true, 1, 2},
-        {"small", 8, 5, 31, true, 5, 31},     {"small", 8, -3, 40, true, -3, 40},
+        {"big", 8, 0, 0, true, 0, 0},      {"big", 8, 7, 7, true, 0, 0},
+        {"big", 8, 8, 15, true, 1, 1},     {"big", 8, 255, 255, true, 31, 31},
+        {"big", 8, -5, 3, true, 0, 0},     {"big", 8, -8, -8, true, -1, -1},
+        {"big", 8, -9, 300, true, -1, 37}, {"big", 16, 17, 33, true, 1, 2},
+        {"small", 8, 5, 31, true, 5, 31},  {"small", 8, -3, 40, true, -3, 40},
         {"other", 8, 5, 5, false, 0, 0},
     };
     PaletteColors = DefaultPaletteColors;
