@@ -78,6 +78,7 @@ void TForm1::CreateComponents() {
     QPalette workspace = Panel2->palette();
     workspace.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     Panel2->setPalette(workspace);
+    Panel2->setBackgroundRole(QPalette::Window);
     BigIcon = new TPaintBox(Panel2);
     BigIcon->SetBounds(3, 3, 256, 256);
 
