@@ -59,7 +59,11 @@ class XServer:
         for number in range(first_display, first_display + attempts):
             if self._try_start(number):
                 self.display = f":{number}"
-                self.connection = xdisplay.Display(self.display)
+                try:
+                    self.connection = xdisplay.Display(self.display)
+                except Exception:
+                    self._stop_process()
+                    raise
                 return
         raise RuntimeError(f"no free X display in :{first_display}..:{number}")
 
@@ -73,22 +77,33 @@ class XServer:
             pass_fds=(ready_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
         os.close(ready_write)
-        try:
-            readable, _, _ = select.select([ready_read], [], [], 10)
-            answer = os.read(ready_read, 16) if readable else b""
-        finally:
-            os.close(ready_read)
+        answer = b""
+        deadline = time.monotonic() + 10
+        # The number and its newline come in separate writes, and a closed pipe makes the
+        # second one fatal: read through the newline, keep the pipe open until the end.
+        while not answer.endswith(b"\n") and time.monotonic() < deadline:
+            readable, _, _ = select.select([ready_read], [], [], 0.5)
+            chunk = os.read(ready_read, 16) if readable else b""
+            if readable and not chunk:
+                break
+            answer += chunk
         if answer.strip() == str(number).encode():
             self.process = process
+            self._ready_pipe = ready_read
             return True
+        os.close(ready_read)
         _stop(process)
         return False
+
+    def _stop_process(self):
+        _stop(self.process)
+        os.close(self._ready_pipe)
+        self.process = None
 
     def stop(self):
         if self.process:
             self.connection.close()
-            _stop(self.process)
-            self.process = None
+            self._stop_process()
 
     def screenshot(self, left, top, width, height):
         """What the screen shows in that rectangle, popups and dialogs included."""
@@ -96,10 +111,11 @@ class XServer:
         image = root.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (width, height), image.data, "raw", "BGRX")
 
-    def xdotool(self, *arguments):
+    def xdotool(self, *arguments, searching=False):
         result = subprocess.run(["xdotool", *map(str, arguments)], capture_output=True,
                                 text=True, env={**os.environ, "DISPLAY": self.display})
-        if result.returncode not in (0, 1):  # 1: a search found nothing
+        found_nothing = searching and result.returncode == 1
+        if result.returncode != 0 and not found_nothing:
             raise RuntimeError(f"xdotool {arguments}: {result.stderr.strip()}")
         return result.stdout
 
@@ -162,13 +178,31 @@ class Window:
         self.server.xdotool("type", "--delay", 10, text)
 
     def screenshot(self):
-        """The whole window as shown, menu bar included."""
+        """The whole window as shown, menu bar included, as it is this instant."""
         frame = self.geometry()
         return self.server.screenshot(frame.left, frame.top, frame.width, frame.height)
 
+    def settled_screenshot(self, timeout=5.0):
+        """The window once it shows a picture and two grabs in a row agree: a window is
+        mapped before the program paints it (unpainted, it is one flat colour). After input,
+        wait_until the expected change instead: an unchanged window is settled too."""
+        previous = None
+
+        def settled():
+            nonlocal previous
+            shot = self.screenshot()
+            flat = len(shot.getcolors(1) or []) == 1
+            done = not flat and previous is not None and shot.tobytes() == previous.tobytes()
+            previous = shot
+            return done
+
+        wait_until(settled, timeout, interval=0.05)
+        return previous
+
     def client_shot(self, left=0, top=0, right=None, bottom=None):
-        """The client area, or the part of it from (left, top) up to (right, bottom)."""
-        shot = self.screenshot()
+        """The client area as settled, or the part of it from (left, top) up to (right,
+        bottom)."""
+        shot = self.settled_screenshot()
         right = shot.width if right is None else right
         bottom = shot.height - self.client_top if bottom is None else bottom
         return shot.crop((left, self.client_top + top, right, self.client_top + bottom))
@@ -248,7 +282,7 @@ class Program:
         """The program's visible top-level windows whose title matches the regular
         expression, popup menus and dialogs included."""
         found = self.server.xdotool("search", "--all", "--onlyvisible", "--pid", self.pid,
-                                    "--name", title_pattern)
+                                    "--name", title_pattern, searching=True)
         return [Window(self.server, int(line)) for line in found.split()]
 
     def wait_window(self, title_pattern, timeout=10.0):

@@ -32,7 +32,7 @@ class StartTest(unittest.TestCase):
         menu_bar = self.window.client_top
         self.assertTrue(10 <= menu_bar <= 40, f"menu bar {menu_bar} px high")
 
-        shot = self.window.screenshot()
+        shot = self.window.settled_screenshot()
         shot.save(harness.artifact_path("start_window.png"))
         titles = shot.crop((0, 0, frame.width, menu_bar)).convert("L")
         dark = sum(count for count, level in titles.getcolors() if level < 100)
