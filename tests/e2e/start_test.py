@@ -45,6 +45,8 @@ class StartTest(unittest.TestCase):
                 for y in range(PANEL[1], PANEL[3])
                 if not (VIEW[0] <= x < VIEW[2] and VIEW[1] <= y < VIEW[3])]
         self.assertEqual(len(set(ring)), 1, "the ring around the magnified view is not uniform")
+        bare_client = client.getpixel((PANEL[2] + 1, 150))
+        self.assertNotEqual(ring[0], bare_client, "the panel shows the window's face colour")
         view = client.crop(VIEW)
         last = view.width - 1
         for name, edge in [("top", (0, 0, last + 1, 1)), ("bottom", (0, last, last + 1, last + 1)),
