@@ -7,7 +7,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tessora
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: there is no display to start Tessora on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-  echo "run: the program was built as build/release/tessora; start it from a desktop session." >&2
+  echo "run: the program was built as build/release/ui/tessora; start it from a desktop session." >&2
   exit 1
 fi
-exec build/release/tessora "$@"
+exec build/release/ui/tessora "$@"
