@@ -1,5 +1,6 @@
 #include "iconfile/IconReader.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -269,6 +270,10 @@ void DecodeColorRow(const TEntry& entry, std::span<const std::uint8_t> row,
     }
 }
 
+void DecodeMaskRow(std::span<const std::uint8_t> row, std::size_t width, std::uint8_t* mask) {
+    for (std::size_t x = 0; x < width; ++x) mask[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
 TIconPicture DecodeBitmap(const TEntry& entry) {
     const TBitmapLayout& layout = entry.Bitmap;
     // Indices past the stored palette come out black.
@@ -302,17 +307,14 @@ TIconPicture DecodeBitmap(const TEntry& entry) {
         const auto maskRow =
             entry.Data.Slice(layout.MaskOffset + storedRow * layout.MaskStride, layout.MaskStride)
                 .Span();
-        for (std::size_t x = 0; x < width; ++x)
-            picture.Mask[first + x] = (maskRow[x >> 3] >> (7 - (x & 7))) & 1;
+        DecodeMaskRow(maskRow, width, picture.Mask.data() + first);
     }
 
     // Old writers fill the fourth byte with 0: such an image has no alpha
     // and its mask alone decides.
-    if (picture.HasAlpha()) {
-        bool anyAlpha = false;
-        for (const std::uint8_t a : picture.Alpha) anyAlpha = anyAlpha || a != 0;
-        if (!anyAlpha) picture.Alpha.clear();
-    }
+    if (std::all_of(picture.Alpha.begin(), picture.Alpha.end(),
+                    [](std::uint8_t a) { return a == 0; }))
+        picture.Alpha.clear();
     return picture;
 }
 
