@@ -1,32 +1,79 @@
 #include "platform/HelpViewer.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QPointer>
+#include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include "platform/Application.h"
 
+namespace {
+
+QTextBrowser* window = nullptr;
+
+// Top-level widgets outlive nothing by themselves: the window goes while the
+// application can still take it down, whoever ends the program.
+void DestroyWindow() {
+    delete window;
+    window = nullptr;
+}
+
+QTextBrowser* CreateWindow() {
+    auto* browser = new QTextBrowser();
+    browser->setWindowFlag(Qt::Window);
+    browser->resize(560, 480);
+    // Links move within the help file only; nothing is handed to other programs
+    // and no other file replaces the help.
+    browser->setOpenLinks(false);
+    browser->setOpenExternalLinks(false);
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [browser](const QUrl& link) {
+        const bool withinDocument = link.isRelative() && link.path().isEmpty();
+        if (withinDocument && link.hasFragment()) browser->scrollToAnchor(link.fragment());
+    });
+    qAddPostRoutine(DestroyWindow);
+    return browser;
+}
+
+bool ReadHtml(const QString& path, QString& html) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    html = decoder.isValid() ? QString(decoder(bytes)) : QString::fromUtf8(bytes);
+    return true;
+}
+
+void BringForward(QWidget* widget) {
+    widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
+
+}  // namespace
+
 void ShowHelp(const QString& helpFile, int topic) {
-    const QFileInfo file(helpFile);
-    if (!file.isFile() || !file.isReadable()) {
-        Application->MessageBox(
-            QString("Не удалось открыть файл справки:\r%1").arg(helpFile), Application->Title,
-            MB_OK | MB_ICONERROR);
+    QString html;
+    if (!ReadHtml(helpFile, html)) {
+        Application->MessageBox(QString("Не удалось открыть файл справки:\r%1").arg(helpFile),
+                                Application->Title, MB_OK | MB_ICONERROR);
         return;
     }
-    static QPointer<QTextBrowser> viewer;
-    if (!viewer) {
-        viewer = new QTextBrowser();
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->setWindowFlag(Qt::Window);
-        viewer->resize(560, 480);
+    if (!window) window = CreateWindow();
+    window->setWindowTitle(Application->Title + " — справка");
+    BringForward(window);
+    window->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath()));
+    window->setHtml(html);
+    if (topic > 0) {
+        window->scrollToAnchor(QString::number(topic));
+    } else {
+        window->verticalScrollBar()->setValue(0);
     }
-    viewer->setWindowTitle(Application->Title + " - Справка");
-    QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
-    if (topic > 0) url.setFragment(QString::number(topic));
-    viewer->setSource(url);
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
+}
+
+QTextBrowser* HelpWindow() {
+    return window;
 }

@@ -8,6 +8,7 @@
 #include "iconfile/Caption.h"
 #include "platform/Application.h"
 #include "platform/Images.h"
+#include "platform/MenuHelp.h"
 
 TForm1* Form1 = nullptr;
 
@@ -61,6 +62,7 @@ TForm1::TForm1() {
     InitializeState();
     BigIconPaint(BigIcon);
     PencilButtonClick(PencilButton);
+    InstallMenuHelp(MainMenu);
 }
 
 TForm1::~TForm1() {

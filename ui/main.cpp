@@ -3,6 +3,7 @@
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
 #include "platform/Application.h"
+#include "ui/Unit2.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
         Application->Title = ProgramTitle;
         Application->HelpFile = TESSORA_HELP_FILE;
         Application->CreateForm(Form1);
+        Application->CreateForm(AboutBox);
         Application->Run();
     } catch (const std::exception& error) {
         Application->ShowException(error);
