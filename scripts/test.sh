@@ -25,3 +25,6 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== icon reader fuzzing"
+bash scripts/fuzz.sh 60
