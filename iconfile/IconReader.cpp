@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +182,21 @@ void ReadPngHeader(TEntry& entry) {
     entry.BitDepth = info->BitDepth;
 }
 
+TEntry ReadEntry(const TBytes& file, std::uint64_t index, std::uint64_t directoryEnd) {
+    const std::uint64_t field = kDirectoryHeaderBytes + kDirectoryEntryBytes * index;
+    const std::uint32_t size = file.U32(field + 8);
+    const std::uint32_t offset = file.U32(field + 12);
+    const std::string number = std::to_string(index + 1);
+    if (offset < directoryEnd) Refuse("изображение " + number + " начинается внутри каталога");
+    if (!file.Contains(offset, size)) Refuse("изображение " + number + " выходит за конец файла");
+    TEntry entry{.Data = file.Slice(offset, size), .Bitmap = {}};
+    if (HasPngSignature(entry.Data.Span()))
+        ReadPngHeader(entry);
+    else
+        ReadBitmapHeader(entry);
+    return entry;
+}
+
 std::vector<TEntry> ReadDirectory(const TBytes& file) {
     if (file.Size() < kDirectoryHeaderBytes) Refuse("файл слишком короткий");
     const std::uint16_t type = file.U16(2);
@@ -192,23 +208,21 @@ std::vector<TEntry> ReadDirectory(const TBytes& file) {
 
     // The directory's own width, height, colour count and depth are often
     // left 0 or wrong by writers; only the entries' own headers are believed.
+    // An entry this reader cannot take (a size past 256, RLE, a damaged
+    // header) is passed over when others are usable: real files carry sizes
+    // and formats side by side. Only when none is usable is the file refused,
+    // for the first entry's reason.
     std::vector<TEntry> entries;
     entries.reserve(count);
+    std::optional<std::string> firstRefusal;
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t field = kDirectoryHeaderBytes + kDirectoryEntryBytes * i;
-        const std::uint32_t size = file.U32(field + 8);
-        const std::uint32_t offset = file.U32(field + 12);
-        const std::string number = std::to_string(i + 1);
-        if (offset < directoryEnd) Refuse("изображение " + number + " начинается внутри каталога");
-        if (!file.Contains(offset, size))
-            Refuse("изображение " + number + " выходит за конец файла");
-        TEntry entry{.Data = file.Slice(offset, size), .Bitmap = {}};
-        if (HasPngSignature(entry.Data.Span()))
-            ReadPngHeader(entry);
-        else
-            ReadBitmapHeader(entry);
-        entries.push_back(entry);
+        try {
+            entries.push_back(ReadEntry(file, i, directoryEnd));
+        } catch (const TRefusal& refusal) {
+            if (!firstRefusal) firstRefusal = refusal.Reason;
+        }
     }
+    if (entries.empty() && firstRefusal) Refuse(*firstRefusal);
     return entries;
 }
 

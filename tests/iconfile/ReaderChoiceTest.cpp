@@ -97,10 +97,24 @@ TEST(ReaderChoiceOthers, PixelsOfEntriesNotChosenAreNotDecoded) {
     EXPECT_EQ(result.Picture.Colors.front(), RGB(2, 0, 0));
 }
 
-TEST(ReaderChoiceOthers, BadHeaderOfAnyEntryRefusesTheFile) {
+TEST(ReaderChoiceOthers, EntryThatCannotBeReadIsPassedOverBesideUsableOnes) {
     TBytes odd = SolidEntry({16, 16, 24, 1});
     PutU16(odd, 14, 7);
-    const IconReadResult result = ReadIcon(IconFile({{SolidEntry({32, 32, 24, 2})}, {odd}}));
+    TBytes huge = SolidEntry({16, 16, 24, 3});
+    PutU32(huge, 4, 512);  // wider than any icon this reader takes
+    const IconReadResult result =
+        ReadIcon(IconFile({{odd}, {SolidEntry({32, 32, 24, 2})}, {huge}}));
+    ASSERT_EQ(result.Error, "");
+    EXPECT_EQ(result.Picture.Width, 32);
+    EXPECT_EQ(result.Picture.Colors.front(), RGB(2, 0, 0));
+}
+
+TEST(ReaderChoiceOthers, FileWithNoUsableEntryIsRefusedForTheFirstReason) {
+    TBytes odd = SolidEntry({16, 16, 24, 1});
+    PutU16(odd, 14, 7);
+    TBytes rle = SolidEntry({32, 32, 8, 1});
+    PutU32(rle, 16, 1);
+    const IconReadResult result = ReadIcon(IconFile({{odd}, {rle}}));
     EXPECT_EQ(result.Error, "неподдерживаемая глубина цвета: 7");
 }
 
