@@ -126,6 +126,8 @@ public:
     bool QuerySave();
     void N16x161Click(QObject* Sender);
     void N2Click(QObject* Sender);
+    // Opens the file named by OpenDialog; false when it was refused (and said why).
+    bool OpenIcon(QObject* Sender);
     void N3Click(QObject* Sender);
     void N4Click(QObject* Sender);
     void N6Click(QObject* Sender);

@@ -41,34 +41,34 @@ void TForm1::N16x161Click(QObject* Sender) {
 }
 
 void TForm1::N2Click(QObject* Sender) {
-    TIconPicture icon;
     for (;;) {
         if (!QuerySave()) return;
         if (!OpenDialog->Execute()) return;
-        // A file that cannot be read or is no icon raises an error that ends
-        // the command here, with nothing changed.
-        icon = LoadIconFile(LocalPath(OpenDialog->FileName));
-        if (icon.IsEmpty()) {
-            ShowNotice(
-                "Не удалось загрузить файл, возможно он имеет\r"
-                "неправильный формат. Выберите другой файл!",
-                0);
-            continue;
-        }
-        if (icon.Width == 16 && icon.Height == 16) {
-            IconSize = 16;
-            Zoom = 16;
-        } else if (icon.Width == 32 && icon.Height == 32) {
-            IconSize = 32;
-            Zoom = 8;
-        } else {
-            ShowNotice(
-                "Иконка должна иметь размер 16x16 или 32x32 пикселей\r"
-                "Выберите другой файл!",
-                0);
-            continue;
-        }
-        break;
+        if (OpenIcon(Sender)) return;
+    }
+}
+
+bool TForm1::OpenIcon(QObject* Sender) {
+    // A file that cannot be read or is no icon raises an error that ends the
+    // command here, with nothing changed.
+    const TIconPicture icon = LoadIconFile(LocalPath(OpenDialog->FileName));
+    if (icon.IsEmpty()) {
+        ShowNotice("Не удалось загрузить файл, возможно он имеет\r"
+                   "неправильный формат. Выберите другой файл!",
+                   0);
+        return false;
+    }
+    if (icon.Width == 16 && icon.Height == 16) {
+        IconSize = 16;
+        Zoom = 16;
+    } else if (icon.Width == 32 && icon.Height == 32) {
+        IconSize = 32;
+        Zoom = 8;
+    } else {
+        ShowNotice("Иконка должна иметь размер 16x16 или 32x32 пикселей\r"
+                   "Выберите другой файл!",
+                   0);
+        return false;
     }
     N9Click(Sender);
     SurfaceCanvas().Draw(0, 0, icon);
@@ -77,6 +77,7 @@ void TForm1::N2Click(QObject* Sender) {
     SetCaption(QString::fromStdString(DocumentCaption(LocalPath(OpenDialog->FileName))));
     HasFileName = 1;
     ShowIconSize();
+    return true;
 }
 
 void TForm1::N3Click(QObject*) {
