@@ -17,9 +17,9 @@ TAboutBox* AboutBox = nullptr;
 namespace {
 
 constexpr char kRightsNotice[] =
-    "© 2026 Разработчики Тессоры\n\n"
-    "Тессора — свободная программа: её можно распространять и изменять на условиях "
-    "GNU GPL версии 3 или любой более поздней версии. Программа распространяется "
+    "© 2026 Разработчики Тессоры\n"
+    "Это свободная программа: её можно распространять и изменять на условиях "
+    "GNU GPL версии 3 или любой более поздней версии. Она распространяется "
     "без каких-либо гарантий.";
 
 QLabel* CreateLabel(QWidget* parent, const QString& caption, const char* name) {
@@ -61,7 +61,7 @@ TAboutBox::TAboutBox() {
     RightsNotice = CreateLabel(Panel1, kRightsNotice, "RightsNotice");
     RightsNotice->setWordWrap(true);
     RightsNotice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    RightsNotice->setGeometry(16, 56, 249, 84);
+    RightsNotice->setGeometry(12, 56, 257, 84);
 
     OKButton = new QPushButton("OK", client);
     OKButton->setObjectName("OKButton");
