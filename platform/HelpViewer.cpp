@@ -13,8 +13,8 @@ namespace {
 
 QTextBrowser* window = nullptr;
 
-// Top-level widgets outlive nothing by themselves: the window goes while the
-// application can still take it down, whoever ends the program.
+// Qt deletes no top-level widget by itself. This runs while the application
+// object still stands, however the program ends.
 void DestroyWindow() {
     delete window;
     window = nullptr;
