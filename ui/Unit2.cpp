@@ -54,7 +54,7 @@ TAboutBox::TAboutBox() {
 
     ProductName = CreateLabel(Panel1, ProgramTitle, "ProductName");
     ProductName->setGeometry(88, 16, 185, 17);
-    Version = CreateLabel(Panel1, "Версия 0.01", "Version");
+    Version = CreateLabel(Panel1, "Версия " TESSORA_VERSION, "Version");
     // Sized to its text, as the label was on the classic toolkit.
     Version->setGeometry(88, 32, std::max(61, Version->sizeHint().width()), 13);
 
