@@ -13,7 +13,8 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageChops
+import Xlib.error
 from Xlib import X, display as xdisplay
 from Xlib.protocol import event as xevent
 
@@ -218,6 +219,9 @@ class Window:
         self._x.send_event(message, event_mask=X.NoEventMask)
         connection.sync()
 
+    def is_popup(self):
+        return bool(self._x.get_attributes().override_redirect)
+
     def title(self):
         name = self._x.get_full_property(self.server.connection.intern_atom("_NET_WM_NAME"),
                                          self.server.connection.intern_atom("UTF8_STRING"))
@@ -257,7 +261,8 @@ class Program:
 
     def __init__(self, server, home, path=None):
         self.server = server
-        self.log_path = Path(home) / "program.log"
+        self.home = Path(home)
+        self.log_path = self.home / "program.log"
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(
                 [path or program_path()], env=program_environment(server.display, home),
@@ -278,19 +283,43 @@ class Program:
     def log(self):
         return self.log_path.read_text(errors="replace")
 
-    def windows(self, title_pattern):
+    def windows(self, title_pattern, besides=()):
         """The program's visible top-level windows whose title matches the regular
-        expression, popup menus and dialogs included."""
+        expression, popup menus and dialogs included, leaving out the windows besides."""
         found = self.server.xdotool("search", "--all", "--onlyvisible", "--pid", self.pid,
                                     "--name", title_pattern, searching=True)
-        return [Window(self.server, int(line)) for line in found.split()]
+        left_out = {window.id for window in besides}
+        return [Window(self.server, int(line)) for line in found.split()
+                if int(line) not in left_out]
 
-    def wait_window(self, title_pattern, timeout=10.0):
-        found = wait_until(lambda: self.windows(title_pattern), timeout)
+    def wait_window(self, title_pattern, timeout=10.0, besides=()):
+        """The first window as windows() finds it once there is one; a message box titled as
+        the main window is told from it with besides=[main]."""
+        found = wait_until(lambda: self.windows(title_pattern, besides), timeout)
         if not found:
             raise AssertionError(f"no window titled /{title_pattern}/ within {timeout} s; "
                                  f"program log:\n{self.log()}")
         return found[0]
+
+    def wait_no_window(self, title_pattern, timeout=5.0, besides=()):
+        if not wait_until(lambda: not self.windows(title_pattern, besides), timeout):
+            raise AssertionError(f"a window titled /{title_pattern}/ still shows after "
+                                 f"{timeout} s")
+
+    def popups(self):
+        """The open popup menus (and tooltips): the program's windows that bypass the window
+        manager."""
+        found = []
+        for window in self.windows(".*"):
+            try:
+                if window.is_popup():
+                    found.append(window)
+            except Xlib.error.XError:
+                pass  # closed since the search
+        return found
+
+    def running(self):
+        return self.process.poll() is None
 
     def main_window(self, timeout=10.0):
         window = self.wait_window(MAIN_TITLE, timeout)
@@ -321,3 +350,461 @@ def artifact_path(name):
     folder = Path(os.environ.get("TESSORA_E2E_ARTIFACTS", "."))
     folder.mkdir(parents=True, exist_ok=True)
     return folder / name
+
+
+# The editor as a person sees it. Positions are in the main window's client area; the views'
+# are in icon pixels, turned into the centre of that pixel on the view in question.
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+# The palette at start, as RGB.
+PALETTE_RGB = [
+    (0, 0, 0), (255, 255, 255), (128, 128, 128), (192, 192, 192), (128, 0, 0), (255, 0, 0),
+    (128, 128, 0), (255, 255, 0), (0, 128, 0), (0, 255, 0), (0, 128, 128), (0, 255, 255),
+    (0, 0, 128), (0, 0, 255), (128, 0, 128), (255, 0, 255), (128, 128, 64), (255, 255, 128),
+    (0, 64, 64), (0, 255, 128), (0, 128, 255), (128, 255, 255), (0, 64, 128), (128, 128, 255),
+    (64, 0, 255), (255, 0, 128), (128, 64, 0), (255, 128, 64),
+]
+
+BIG = "big"  # the magnified view, inside its panel
+SMALL = "small"  # the 1:1 view
+PANEL = Rect(70, 1, 262, 262)
+VIEW_ORIGINS = {BIG: (73, 4), SMALL: (28, 164)}
+PALETTE_ORIGIN = (75, 272)
+PALETTE_SIZE = (255, 32)
+# The colour fields of the two drawing colours in the strip: the left one whole, of the right
+# one a corner that the left one does not cover.
+FORE_FIELD = (6, 6, 18, 18)
+BACK_FIELD = (20, 20, 26, 26)
+TOOLS_ORIGIN = (2, 0)
+TOOL_BUTTONS = {
+    "Erase": (8, 19), "Flood": (33, 19), "Line": (8, 44), "Pencil": (33, 44),
+    "Point": (8, 69), "Scale": (33, 69), "Ellipse": (8, 94), "Rect": (33, 94),
+    "FillEllipse": (8, 119), "FillRect": (33, 119),
+}
+TOOL_BUTTON_SIZE = 25
+LEFT, MIDDLE, RIGHT = 1, 2, 3
+# Somewhere no window of the program reaches: no hover effect, no tooltip in a screenshot.
+# (xdotool's mousemove --sync to where the pointer already is waits for a motion that never
+# comes, so nothing here moves it there twice with --sync.)
+POINTER_PARK = (SCREEN_SIZE[0] - 5, SCREEN_SIZE[1] - 5)
+
+
+def blank_picture(size=32, colour=WHITE):
+    return Image.new("RGB", (size, size), colour)
+
+
+def start_picture():
+    """The program's own icon as it should appear on the white surface."""
+    icon = Image.open(SOURCE_DIR / "resources/icons/mainicon.xpm").convert("RGBA")
+    white = Image.new("RGBA", icon.size, "white")
+    return Image.alpha_composite(white, icon).convert("RGB")
+
+
+def paint(picture, pixels, colour):
+    for pixel in pixels:
+        picture.putpixel(pixel, colour)
+    return picture
+
+
+def row(left, right, y):
+    """Pixels left..right of row y, both ends included; so are those of column and block."""
+    return [(x, y) for x in range(left, right + 1)]
+
+
+def column(x, top, bottom):
+    return [(x, y) for y in range(top, bottom + 1)]
+
+
+def block(left, top, right, bottom):
+    return [(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1)]
+
+
+def frame(left, top, right, bottom):
+    return sorted(set(row(left, right, top) + row(left, right, bottom) +
+                      column(left, top, bottom) + column(right, top, bottom)))
+
+
+def palette_cell(index):
+    """The rectangle of a palette cell in the strip."""
+    left = 31 + 16 * (index // 2)
+    top = 16 * (index % 2)
+    return left, top, left + 16, top + 16
+
+
+def field_colour(image, box):
+    """The one colour filling box, or None when it holds several."""
+    colours = image.crop(box).getcolors()
+    return colours[0][1] if colours and len(colours) == 1 else None
+
+
+class Editor:
+    """The main window of a running program, driven the way a person does: tool buttons,
+    strokes on either view, the palette strip, the menus. It keeps the icon size and zoom the
+    test has brought about, to find the icon pixels on the magnified view."""
+
+    def __init__(self, program):
+        self.program = program
+        self.window = program.main_window()
+        self.window.settled_screenshot()
+        self.icon_size = 32
+        self.zoom = 8
+        self.menus = Menus(self)
+
+    # Pointer and keys.
+
+    def park_pointer(self):
+        self.program.server.xdotool("mousemove", *POINTER_PARK)
+
+    def view_point(self, view, x, y):
+        left, top = VIEW_ORIGINS[view]
+        if view == SMALL:
+            return left + x, top + y
+        return left + x * self.zoom + self.zoom // 2, top + y * self.zoom + self.zoom // 2
+
+    def choose_tool(self, tool):
+        left, top = TOOL_BUTTONS[tool]
+        centre = TOOL_BUTTON_SIZE // 2
+        self.window.click(TOOLS_ORIGIN[0] + left + centre, TOOLS_ORIGIN[1] + top + centre)
+        self.park_pointer()
+
+    def stroke(self, view, points, button=LEFT):
+        """Presses at the first icon pixel, moves through the others, releases at the last."""
+        path = [self.view_point(view, x, y) for x, y in points]
+        path = [point for number, point in enumerate(path)
+                if number == 0 or point != path[number - 1]]
+        self.window.drag(path, button)
+        self.park_pointer()
+
+    def hold(self, view, x, y, button=LEFT):
+        """Presses button over the icon pixel and keeps it down; the pointer may be there
+        already, so this move does not wait to see it arrive."""
+        self.program.server.xdotool("mousemove",
+                                    *self.window.to_screen(*self.view_point(view, x, y)),
+                                    "mousedown", button)
+
+    def move_to(self, view, x, y):
+        self.program.server.xdotool("mousemove", "--sync",
+                                    *self.window.to_screen(*self.view_point(view, x, y)))
+
+    def let_go(self, button=LEFT):
+        self.program.server.xdotool("mouseup", button)
+
+    def click_view(self, view, x, y, button=LEFT):
+        self.window.click(*self.view_point(view, x, y), button)
+        self.park_pointer()
+
+    def click_palette(self, index, button=LEFT, repeat=1):
+        left, top, _, _ = palette_cell(index)
+        self.window.click(PALETTE_ORIGIN[0] + left + 8, PALETTE_ORIGIN[1] + top + 8, button,
+                          repeat)
+        self.park_pointer()
+
+    def key(self, *names):
+        self.window.key(*names)
+
+    # What the window shows.
+
+    def screenshot(self):
+        return self.window.screenshot()
+
+    def client_crop(self, shot, left, top, width, height):
+        top += self.window.client_top
+        return shot.crop((left, top, left + width, top + height))
+
+    def shown_views(self, shot):
+        """The magnified view and the 1:1 view as they are in shot, at their current size."""
+        size = self.icon_size
+        big = self.client_crop(shot, *VIEW_ORIGINS[BIG], size * self.zoom, size * self.zoom)
+        small = self.client_crop(shot, *VIEW_ORIGINS[SMALL], size, size)
+        return big, small
+
+    def view_mismatches(self, shot, expected):
+        """How the two views in shot differ from the icon expected: a list of texts, empty
+        when both show it exactly, the magnified one enlarged by the zoom."""
+        big, small = self.shown_views(shot)
+        enlarged = expected.resize(big.size, Image.NEAREST)
+        problems = []
+        for name, shown, wanted, scale in (("magnified", big, enlarged, self.zoom),
+                                           ("1:1", small, expected, 1)):
+            if shown.tobytes() == wanted.tobytes():
+                continue
+            wrong = sorted({(x // scale, y // scale) for y in range(shown.height)
+                            for x in range(shown.width)
+                            if shown.getpixel((x, y)) != wanted.getpixel((x, y))})
+            samples = [(pixel, shown.getpixel((pixel[0] * scale, pixel[1] * scale)),
+                        expected.getpixel(pixel)) for pixel in wrong[:6]]
+            problems.append(f"{name} view: {len(wrong)} icon pixels differ; "
+                            f"(pixel, shown, expected): {samples}")
+        return problems
+
+    def wait_for_views(self, expected, timeout=3.0):
+        """Waits until both views show expected; returns the last screenshot and the
+        mismatches left (empty on success)."""
+        last = {}
+
+        def shown():
+            last["shot"] = self.screenshot()
+            last["problems"] = self.view_mismatches(last["shot"], expected)
+            return not last["problems"]
+
+        wait_until(shown, timeout, interval=0.05)
+        return last["shot"], last["problems"]
+
+    def assert_views(self, test, expected, artifact):
+        """Fails test unless both views come to show expected; keeps the screenshot then."""
+        shot, problems = self.wait_for_views(expected)
+        if problems:
+            shot.save(artifact_path(artifact))
+            test.fail(f"{'; '.join(problems)} (screenshot {artifact})")
+        return shot
+
+    def shown_icon(self, shot):
+        """The icon as the 1:1 view shows it, once the magnified view agrees with it."""
+        icon = self.shown_views(shot)[1]
+        return icon if not self.view_mismatches(shot, icon) else None
+
+    def panel_outside_view(self, shot):
+        """The colours of the panel where the magnified view does not cover it."""
+        panel = self.client_crop(shot, PANEL.left, PANEL.top, PANEL.width, PANEL.height)
+        view_left = VIEW_ORIGINS[BIG][0] - PANEL.left
+        view_top = VIEW_ORIGINS[BIG][1] - PANEL.top
+        extent = self.icon_size * self.zoom
+        colours = set()
+        for y in range(panel.height):
+            for x in range(panel.width):
+                inside = (view_left <= x < view_left + extent and
+                          view_top <= y < view_top + extent)
+                if not inside:
+                    colours.add(panel.getpixel((x, y)))
+        return colours
+
+    def strip(self, shot):
+        return self.client_crop(shot, *PALETTE_ORIGIN, *PALETTE_SIZE)
+
+    def drawing_colours(self, shot):
+        """The left and right colours as the strip's swatches show them (None: not one
+        colour)."""
+        strip = self.strip(shot)
+        return field_colour(strip, FORE_FIELD), field_colour(strip, BACK_FIELD)
+
+    def cell_colours(self, shot):
+        """The colour field of every palette cell, inside its sunken border."""
+        strip = self.strip(shot)
+        return [field_colour(strip, (left + 2, top + 2, right - 2, bottom - 2))
+                for left, top, right, bottom in map(palette_cell, range(28))]
+
+    def wait_for_colours(self, fore, back, timeout=3.0):
+        """Waits until the swatches show fore and back; returns what they show then."""
+        wait_until(lambda: self.drawing_colours(self.screenshot()) == (fore, back), timeout)
+        return self.drawing_colours(self.screenshot())
+
+    def tool_button(self, shot, tool):
+        left, top = TOOL_BUTTONS[tool]
+        return self.client_crop(shot, TOOLS_ORIGIN[0] + left, TOOLS_ORIGIN[1] + top,
+                                TOOL_BUTTON_SIZE, TOOL_BUTTON_SIZE)
+
+    def title(self):
+        return self.window.title()
+
+    # Commands that change what the views show.
+
+    def clear(self):
+        self.menus.choose("keys", "Рисунок", "Очистить")
+
+    def new_icon(self, size, route="keys", answer=None):
+        """Файл > Создать; answer is what to say to the unsaved-drawing question, if asked."""
+        self.menus.choose(route, "Файл", "Создать", f"{size}x{size} пикселей")
+        if answer:
+            answer_question(self.program, answer)
+        self.icon_size, self.zoom = size, 256 // size
+
+
+# The menus: for every menu its items in order (separators left out) with the keys that choose
+# an item in the open menu. Qt moves between items sharing an access key and chooses one only
+# when it is the sole item with it, hence the Return after some.
+MENU_TITLES = ("Файл", "Рисунок", "Инструменты", "Помощь")
+MENU_OPENERS = {"Файл": ["alt+Cyrillic_ef"], "Рисунок": ["alt+Cyrillic_er"],
+                "Инструменты": ["alt+Cyrillic_i"],
+                # No access key of its own: from the menu beside it.
+                "Помощь": ["alt+Cyrillic_i", "Right"]}
+MENU_ITEMS = {
+    "Файл": [("Создать", ["Cyrillic_ze"]), ("Открыть", ["Cyrillic_o"]),
+             ("Сохранить", ["Cyrillic_es"]), ("Сохранить как...", ["Cyrillic_ka"]),
+             ("Выход", ["Cyrillic_yeru"])],
+    "Создать": [("16x16 пикселей", ["1"]), ("32x32 пикселей", ["3"])],
+    "Рисунок": [("Преобразовать к", None), ("Инвертировать", ["Cyrillic_i"]),
+                ("Очистить", ["Cyrillic_o"]), ("Использовать прозрачность", None)],
+    "Преобразовать к": [("16x16 пикселей", ["1"]), ("32x32 пикселей", ["3"])],
+    "Инструменты": [("Карандаш", ["Cyrillic_ka"]), ("Линия", ["Cyrillic_el", "Return"]),
+                    ("Эллипс", ["Cyrillic_e"]), ("Парямоугольник", ["Cyrillic_pe"]),
+                    ("Заливка", ["Cyrillic_ze"]), ("Резинка", ["Cyrillic_er", "Return"]),
+                    ("Пипетка", None), ("Масштаб", None),
+                    ("Эллипс заполненный", ["Cyrillic_el", "Cyrillic_el", "Return"]),
+                    ("Прямоугольник заполн.", ["Cyrillic_er", "Cyrillic_er", "Return"])],
+    "Помощь": [("Справка", None), ("О программе", None)],
+}
+SUBMENUS = {"Создать", "Преобразовать к"}
+# The tool each item of the tools menu puts down.
+TOOL_ITEMS = {"Карандаш": "Pencil", "Линия": "Line", "Эллипс": "Ellipse",
+              "Парямоугольник": "Rect", "Заливка": "Flood", "Резинка": "Erase",
+              "Пипетка": "Point", "Масштаб": "Scale", "Эллипс заполненный": "FillEllipse",
+              "Прямоугольник заполн.": "FillRect"}
+
+
+class Menus:
+    """Chooses menu items by access keys or by mouse. For the mouse it measures where things
+    are, once each: a title's place from where its menu opens, an item's row from the band
+    that the keyboard highlight covers."""
+
+    ROUTES = ("mouse", "keys")
+
+    def __init__(self, editor):
+        self.editor = editor
+        self.program = editor.program
+        self.window = editor.window
+        self._title_left = {}
+        self._item_rows = {}
+
+    def choose(self, route, *path):
+        """Chooses the item at path, e.g. ("Файл", "Создать", "16x16 пикселей"), by "mouse"
+        or by "keys"; returns once every menu has closed."""
+        if route == "keys":
+            self._choose_by_keys(path)
+        else:
+            self._choose_by_mouse(path)
+        if not wait_until(lambda: not self.program.popups(), 5.0):
+            raise AssertionError(f"a menu is still open after choosing {path}")
+
+    def open(self, route, title):
+        """Opens the menu title and returns its popup. Opened by keys, its first item is
+        highlighted; by mouse, none is."""
+        if route == "keys":
+            self.window.focus()
+            return self._press_opening(MENU_OPENERS[title])
+        self.window.click(self.title_left(title) + 8, -self.window.client_top // 2)
+        self.editor.park_pointer()
+        return self._wait_new_popup(set())
+
+    def close_all(self):
+        while self.program.popups():
+            self.program.server.xdotool("key", "Escape")
+            time.sleep(0.05)
+
+    def title_left(self, title):
+        """Where the title starts in the menu bar, from the left of the window."""
+        if title not in self._title_left:
+            popup = self.open("keys", title)
+            self._title_left[title] = popup.geometry().left - self.window.geometry().left
+            self.close_all()
+        return self._title_left[title]
+
+    def _press_opening(self, keys):
+        popup = None
+        for key in keys:
+            popup = self._press_for_popup(key)
+        return popup
+
+    def _press_for_popup(self, *keys):
+        """Presses keys that open a menu, and returns its popup once it has drawn itself."""
+        before = {window.id for window in self.program.popups()}
+        self.program.server.xdotool("key", *keys)
+        return self._wait_new_popup(before)
+
+    def _wait_new_popup(self, before):
+        # Moving to the next menu closes one popup and opens another.
+        found = wait_until(lambda: [window for window in self.program.popups()
+                                    if window.id not in before], 5.0)
+        if not found:
+            raise AssertionError("no menu opened")
+        found[-1].settled_screenshot()
+        return found[-1]
+
+    def _choose_by_keys(self, path):
+        self.window.focus()
+        self._press_opening(MENU_OPENERS[path[0]])
+        for menu, item in zip(path, path[1:]):
+            captions = [caption for caption, _ in MENU_ITEMS[menu]]
+            keys = dict(MENU_ITEMS[menu])[item]
+            if keys is None:
+                # No access key: walk down from the highlighted first item.
+                keys = ["Down"] * captions.index(item) + ["Right" if item in SUBMENUS
+                                                           else "Return"]
+            if item in SUBMENUS:
+                self._press_for_popup(*keys)
+            else:
+                self.program.server.xdotool("key", *keys)
+
+    def _choose_by_mouse(self, path):
+        popup = self.open("mouse", path[0])
+        for menu, item in zip(path, path[1:]):
+            rows = self.item_rows(menu, popup)
+            captions = [caption for caption, _ in MENU_ITEMS[menu]]
+            frame = popup.geometry()
+            y = frame.top + rows[captions.index(item)]
+            before = {window.id for window in self.program.popups()}
+            self.program.server.xdotool("mousemove", "--sync", frame.left + frame.width // 2,
+                                        y, "click", 1)
+            if item in SUBMENUS:
+                popup = self._wait_new_popup(before)
+        self.editor.park_pointer()
+
+    def item_rows(self, menu, popup):
+        """The middle row of each item of the open popup, from its top; measured on a popup
+        that has no item highlighted, which the keyboard then highlights one by one."""
+        if menu not in self._item_rows:
+            plain = popup.settled_screenshot()
+            rows = []
+            for _ in MENU_ITEMS[menu]:
+                before = popup.screenshot().tobytes()
+                self.program.server.xdotool("key", "Down")
+                if not wait_until(lambda: popup.screenshot().tobytes() != before, 3.0):
+                    raise AssertionError(f"the highlight did not move in the menu {menu}")
+                band = ImageChops.difference(plain, popup.settled_screenshot()).getbbox()
+                rows.append((band[1] + band[3]) // 2)
+            self._item_rows[menu] = rows
+        return self._item_rows[menu]
+
+
+# Qt's own dialogs and message boxes.
+
+QUESTION_TITLE = "^Внимание!$"
+OPEN_TITLE = "^Открытие иконки$"
+SAVE_TITLE = "^Сохранить иконку$"
+NOTICE_TITLE = "^Тессора$"
+# The keys of the question's buttons, Да, Нет and Отмена.
+ANSWER_KEYS = {"Да": "alt+Cyrillic_de", "Нет": "alt+Cyrillic_en", "Отмена": "Escape"}
+
+
+def answer_file_dialog(program, title, path=None):
+    """Answers the file dialog titled title: with path typed into its file name field, or
+    with the name it offers when path is None; path "" cancels it."""
+    dialog = program.wait_window(title)
+    dialog.settled_screenshot()
+    if path == "":
+        dialog.key("Escape")
+    else:
+        if path is not None:
+            dialog.key("ctrl+a")
+            dialog.type_text(str(path))
+        # The completer's popup would take a Return that comes at once.
+        time.sleep(0.2)
+        dialog.key("Return")
+    program.wait_no_window(title)
+
+
+def answer_question(program, answer):
+    """Answers the unsaved-drawing question with "Да", "Нет" or "Отмена"."""
+    box = program.wait_window(QUESTION_TITLE)
+    box.settled_screenshot()
+    box.key(ANSWER_KEYS[answer])
+    program.wait_no_window(QUESTION_TITLE)
+
+
+def dismiss_notice(program, main_window):
+    """Closes the program's own message box (titled as the main window) with its OK
+    button."""
+    box = program.wait_window(NOTICE_TITLE, besides=[main_window])
+    box.settled_screenshot()
+    box.key("Return")
+    program.wait_no_window(NOTICE_TITLE, besides=[main_window])
