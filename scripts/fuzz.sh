@@ -41,12 +41,17 @@ fi
 cd "$out"
 rm -f fuzz-*.log
 status=0
-./icon_reader_fuzz "${args[@]}" corpus || status=$?
+if [ "$workers" -gt 1 ]; then
+  ./icon_reader_fuzz "${args[@]}" corpus || status=$?
+else
+  ./icon_reader_fuzz "${args[@]}" corpus >fuzz-0.log 2>&1 || status=$?
+fi
 if ls fuzz-*.log >/dev/null 2>&1; then
   runs=$(awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n }' fuzz-*.log)
   echo "fuzz: $workers workers, $runs executions in all; logs in $out/fuzz-*.log"
 fi
 if [ "$status" -ne 0 ]; then
+  tail -n 40 fuzz-*.log >&2
   echo "fuzz: FAILED (status $status); inputs in $out/artifacts/" >&2
 fi
 exit "$status"

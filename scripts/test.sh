@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and installs the installed preset for the
-# end-to-end tests, then builds and runs every test in the optimised and in the
-# sanitizer build.
+# Installs what is missing, fuzzes the icon reader for a minute, builds and
+# installs the installed preset for the end-to-end tests, then builds and runs
+# every test in the optimised and in the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,6 +10,9 @@ jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+echo "== icon reader fuzzing"
+bash scripts/fuzz.sh 60
 
 # The end-to-end tests (tests/e2e, run by the release ctest) start the installed program, so the
 # installed build comes first.
@@ -25,6 +28,3 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-
-echo "== icon reader fuzzing"
-bash scripts/fuzz.sh 60
