@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,10 +91,23 @@ TEST_F(LoaderFiles, ReasonsFromTheSystem) {
 }
 
 TEST_F(LoaderFiles, UnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
     const std::string path = Write("locked.ico", SmallIcon());
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(ReasonFor(path), "нет прав на чтение файла");
+    // Root reads files whatever their mode: the load runs in a child that
+    // has given root up.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 &&
+                                                setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                                setresuid(kNobody, kNobody, kNobody) == 0);
+        _exit(!dropped ? 2 : ReasonFor(path) == "нет прав на чтение файла" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not give root up, 1: another reason";
 }
 
 TEST_F(LoaderFiles, ContentsReasonsPassThrough) {
