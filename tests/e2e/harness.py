@@ -494,11 +494,14 @@ class Editor:
         self.window.click(*self.view_point(view, x, y), button)
         self.park_pointer()
 
+    def click_strip(self, x, y, button=LEFT, repeat=1):
+        """Clicks the palette strip at (x, y) in its own pixels; repeat=2 double-clicks."""
+        self.window.click(PALETTE_ORIGIN[0] + x, PALETTE_ORIGIN[1] + y, button, repeat)
+        self.park_pointer()
+
     def click_palette(self, index, button=LEFT, repeat=1):
         left, top, _, _ = palette_cell(index)
-        self.window.click(PALETTE_ORIGIN[0] + left + 8, PALETTE_ORIGIN[1] + top + 8, button,
-                          repeat)
-        self.park_pointer()
+        self.click_strip(left + 8, top + 8, button, repeat)
 
     def key(self, *names):
         self.window.key(*names)
@@ -768,6 +771,8 @@ class Menus:
 
 # Qt's own dialogs and message boxes.
 
+COLOUR_TITLE = "^Выбор цвета$"
+
 QUESTION_TITLE = "^Внимание!$"
 OPEN_TITLE = "^Открытие иконки$"
 SAVE_TITLE = "^Сохранить иконку$"
@@ -791,6 +796,20 @@ def answer_file_dialog(program, title, path=None):
         time.sleep(0.2)
         dialog.key("Return")
     program.wait_no_window(title)
+
+
+def answer_colour_dialog(program, colour):
+    """Types colour ("#123456") into the colour dialog's HTML field and confirms it; None
+    cancels the dialog."""
+    dialog = program.wait_window(COLOUR_TITLE)
+    dialog.settled_screenshot()
+    if colour is None:
+        dialog.key("Escape")
+    else:
+        dialog.key("alt+h", "ctrl+a")
+        dialog.type_text(colour)
+        dialog.key("Return")
+    program.wait_no_window(COLOUR_TITLE)
 
 
 def answer_question(program, answer):
