@@ -661,13 +661,15 @@ class Menus:
     that the keyboard highlight covers."""
 
     ROUTES = ("mouse", "keys")
+    # What was measured, shared by every program a test process starts: the same build on the
+    # same screen puts its menus in the same places.
+    _title_left = {}
+    _item_rows = {}
 
     def __init__(self, editor):
         self.editor = editor
         self.program = editor.program
         self.window = editor.window
-        self._title_left = {}
-        self._item_rows = {}
 
     def choose(self, route, *path):
         """Chooses the item at path, e.g. ("Файл", "Создать", "16x16 пикселей"), by "mouse"
@@ -777,6 +779,8 @@ QUESTION_TITLE = "^Внимание!$"
 OPEN_TITLE = "^Открытие иконки$"
 SAVE_TITLE = "^Сохранить иконку$"
 NOTICE_TITLE = "^Тессора$"
+HELP_TITLE = "(С|с)правка"
+ABOUT_TITLE = "^О программе$"
 # The keys of the question's buttons, Да, Нет and Отмена.
 ANSWER_KEYS = {"Да": "alt+Cyrillic_de", "Нет": "alt+Cyrillic_en", "Отмена": "Escape"}
 
@@ -796,6 +800,14 @@ def answer_file_dialog(program, title, path=None):
         time.sleep(0.2)
         dialog.key("Return")
     program.wait_no_window(title)
+
+
+def saved_icon(path):
+    """The icon file at path as Pillow reads it: (size in bytes, RGBA picture)."""
+    with Image.open(path) as icon:
+        if icon.format != "ICO":
+            raise AssertionError(f"{path} is read as {icon.format}, not as an icon")
+        return Path(path).stat().st_size, icon.convert("RGBA")
 
 
 def answer_colour_dialog(program, colour):
