@@ -833,9 +833,11 @@ def answer_question(program, answer):
 
 
 def dismiss_notice(program, main_window):
-    """Closes the program's own message box (titled as the main window) with its OK
-    button."""
+    """Closes the program's own message box (titled as the main window) with its OK button;
+    returns the box's rectangle as it was."""
     box = program.wait_window(NOTICE_TITLE, besides=[main_window])
     box.settled_screenshot()
+    shape = box.geometry()
     box.key("Return")
     program.wait_no_window(NOTICE_TITLE, besides=[main_window])
+    return shape

@@ -1,0 +1,178 @@
+"""Saving and opening through Qt's own file dialogs, with paths typed as a person types them:
+the saved files read back by Pillow, icons made by Pillow and ImageMagick opened into the
+views, and the files the program must refuse."""
+
+import subprocess
+import time
+import unittest
+
+import harness
+from harness import BIG, BLACK, LEFT, PALETTE_RGB, RIGHT, SMALL, WHITE, column, row
+
+RED = PALETTE_RGB[5]
+BLUE = PALETTE_RGB[13]
+CONVERT = "/usr/bin/convert"
+
+
+def pixels_of(picture):
+    return {(x, y): picture.getpixel((x, y)) for y in range(picture.height)
+            for x in range(picture.width)}
+
+
+def made_picture(size):
+    """A picture for the other programs to save: a grey ground, a red row, a blue column."""
+    picture = harness.blank_picture(size, (128, 128, 128))
+    harness.paint(picture, row(1, size - 2, 2), (255, 0, 0))
+    harness.paint(picture, column(size - 3, 4, size - 1), (0, 0, 255))
+    harness.paint(picture, [(0, 0)], (1, 2, 3))
+    return picture
+
+
+class FilesTest(unittest.TestCase):
+    def setUp(self):
+        self.program = self.enterContext(harness.running_program())
+        self.editor = harness.Editor(self.program)
+        self.home = self.program.home
+
+    def draw_red_and_black(self):
+        """Draws on a new 32 x 32 picture; returns what it must look like."""
+        self.editor.new_icon(32)
+        self.editor.click_palette(5, LEFT)
+        self.editor.stroke(BIG, [(3, 1), (3, 6)])
+        self.editor.click_palette(0, LEFT)
+        self.editor.stroke(SMALL, [(2, 30), (9, 30)])
+        picture = harness.paint(harness.blank_picture(), column(3, 1, 6), RED)
+        harness.paint(picture, row(2, 9, 30), BLACK)
+        self.editor.assert_views(self, picture, f"files_{self._testMethodName}_drawn.png")
+        return picture
+
+    def assert_saved(self, path, picture, transparent=WHITE):
+        """The file at path holds picture, with the pixels of colour transparent saved
+        transparent (as black with the mask set)."""
+        self.assertTrue(harness.wait_until(path.exists, 5.0), f"{path.name} was not written")
+        size, icon = harness.saved_icon(path)
+        self.assertEqual((size, icon.size), ({32: 3262, 16: 894}[picture.width], picture.size))
+        expected = {pixel: (0, 0, 0, 0) if colour == transparent else colour + (255,)
+                    for pixel, colour in pixels_of(picture).items()}
+        shown = pixels_of(icon)
+        wrong = [(pixel, shown[pixel], colour) for pixel, colour in expected.items()
+                 if shown[pixel] != colour]
+        self.assertEqual(wrong[:5], [], f"{path.name}: {len(wrong)} pixels differ "
+                                        "(pixel, read, expected)")
+
+    def assert_caption(self, title):
+        harness.wait_until(lambda: self.editor.title() == title, 3.0)
+        self.assertEqual(self.editor.title(), title)
+
+    def open_file(self, path):
+        self.editor.key("F3")
+        harness.answer_file_dialog(self.program, harness.OPEN_TITLE, path)
+
+    def test_save_after_new_offers_new_icon_then_saves_to_that_name_without_asking(self):
+        picture = self.draw_red_and_black()
+        self.editor.key("F2")
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE)  # as offered
+        saved = self.home / "NewIcon.ico"
+        self.assert_saved(saved, picture)
+        self.assert_caption("Тессора - NewIcon.ico")
+
+        first = saved.read_bytes()
+        self.editor.click_palette(13, LEFT)
+        self.editor.click_view(SMALL, 31, 0)
+        harness.paint(picture, [(31, 0)], BLUE)
+        self.editor.assert_views(self, picture, "files_second_drawing.png")
+        self.editor.key("F2")
+        self.assertTrue(harness.wait_until(lambda: saved.read_bytes() != first, 5.0),
+                        "F2 did not write the file again")
+        self.assertEqual(self.program.windows(harness.SAVE_TITLE), [], "F2 asked for a name")
+        self.assert_saved(saved, picture)
+
+    def test_save_as_names_a_second_file_which_the_caption_and_the_next_save_follow(self):
+        picture = self.draw_red_and_black()
+        first = self.home / "first.ico"
+        self.editor.menus.choose("keys", "Файл", "Сохранить как...")
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, first)
+        self.assert_caption("Тессора - first.ico")
+        folder = self.home / "папка"
+        folder.mkdir()
+        second = folder / "вторая.ico"
+        self.editor.menus.choose("mouse", "Файл", "Сохранить как...")
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, second)
+        self.assert_caption("Тессора - вторая.ico")
+        for path in (first, second):
+            self.assert_saved(path, picture)
+
+        # The right colour is the transparent one, whatever it is.
+        self.editor.click_palette(5, RIGHT)
+        self.editor.key("F2")
+        self.assertTrue(harness.wait_until(
+            lambda: harness.saved_icon(second)[1].getpixel((3, 1))[3] == 0, 5.0))
+        self.assert_saved(second, picture, transparent=RED)
+        self.assert_saved(first, picture)
+
+    def test_a_16_pixel_icon_saves_only_its_square(self):
+        self.editor.new_icon(16)
+        self.editor.stroke(BIG, [(0, 15), (15, 15)])
+        picture = harness.paint(harness.blank_picture(16), row(0, 15, 15), BLACK)
+        self.editor.assert_views(self, picture, "files_16_drawn.png")
+        path = self.home / "small.ico"
+        self.editor.key("F2")
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, path)
+        self.assert_saved(path, picture)
+
+    def test_icons_made_by_pillow_and_imagemagick_open_into_the_views(self):
+        pillow16 = self.home / "pillow16.ico"
+        made_picture(16).save(pillow16, sizes=[(16, 16)])
+        magick32 = self.home / "magick32.ico"
+        source = self.home / "magick32.png"
+        made_picture(32).save(source)
+        subprocess.run([CONVERT, str(source), str(magick32)], check=True)
+        # Transparent pixels open in the right colour.
+        see_through = self.home / "see_through.ico"
+        clear = made_picture(32).convert("RGBA")
+        harness.paint(clear, row(0, 31, 20), (0, 0, 0, 0))
+        clear.save(see_through, sizes=[(32, 32)])
+        self.editor.click_palette(13, RIGHT)
+
+        for path, size, expected in [
+                (pillow16, 16, made_picture(16)), (magick32, 32, made_picture(32)),
+                (see_through, 32, harness.paint(made_picture(32), row(0, 31, 20), BLUE))]:
+            with self.subTest(path=path.name):
+                self.open_file(path)
+                self.editor.icon_size, self.editor.zoom = size, 256 // size
+                self.editor.assert_views(self, expected, f"files_opened_{path.stem}.png")
+                self.assert_caption(f"Тессора - {path.name}")
+
+    def test_other_sizes_and_broken_files_are_refused_and_the_picture_stays(self):
+        big = self.home / "big48.ico"
+        made_picture(48).save(big, sizes=[(48, 48)])
+        broken = self.home / "broken.ico"
+        long_named = self.home / "a-broken-icon-with-a-name-long-enough-to-widen-the-message.ico"
+        for path in (broken, long_named):
+            path.write_bytes(b"\0\0\1\0\1\0 this is no icon")
+        start = harness.start_picture()
+
+        # Too big: the size message, then the open dialog again.
+        self.open_file(big)
+        harness.dismiss_notice(self.program, self.editor.window)
+        harness.answer_file_dialog(self.program, harness.OPEN_TITLE, "")
+        self.editor.assert_views(self, start, "files_after_48.png")
+
+        # Broken or missing: the loader's message, and the command ends there.
+        boxes = {}
+        for path in (broken, long_named, self.home / "missing.ico"):
+            with self.subTest(path=path.name):
+                self.open_file(path)
+                boxes[path] = harness.dismiss_notice(self.program, self.editor.window)
+                time.sleep(0.3)
+                self.assertEqual(self.program.windows(harness.OPEN_TITLE), [],
+                                 "the open dialog came back after a file it could not read")
+                self.editor.assert_views(self, start, f"files_after_{path.stem[:20]}.png")
+        # Its text is out of reach here, but a message that names the file grows with it.
+        area = {path: box.width * box.height for path, box in boxes.items()}
+        self.assertGreater(area[long_named], area[broken], "the message does not name the file")
+        self.assertEqual(self.editor.title(), "Тессора")
+
+
+if __name__ == "__main__":
+    unittest.main()
