@@ -42,7 +42,9 @@ void TApplication::HelpCommand(int command, int data) {
 
 void TApplication::Terminate() {
     ++terminateRequests_;
-    quit();
+    // Not quit(): Qt 6's quit() first closes every window, which would run the
+    // main form's close handler and ask the unsaved-drawing question again.
+    exit(0);
 }
 
 void TApplication::Run() {
