@@ -49,7 +49,6 @@ class FilesTest(unittest.TestCase):
     def assert_saved(self, path, picture, transparent=WHITE):
         """The file at path holds picture, with the pixels of colour transparent saved
         transparent (as black with the mask set)."""
-        self.assertTrue(harness.wait_until(path.exists, 5.0), f"{path.name} was not written")
         size, icon = harness.saved_icon(path)
         self.assertEqual((size, icon.size), ({32: 3262, 16: 894}[picture.width], picture.size))
         expected = {pixel: (0, 0, 0, 0) if colour == transparent else colour + (255,)

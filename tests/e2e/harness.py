@@ -52,6 +52,30 @@ def _stop(process, grace=2.0):
             process.wait()
 
 
+# Lower-case Cyrillic letters (а..я, then ё) and their capitals, in X's keysym numbers.
+CYRILLIC_KEYSYMS = [(lower, lower + 0x20) for lower in range(0x6C0, 0x6E0)] + [(0x6A3, 0x6B3)]
+XF86_KEYSYMS = range(0x1008FF00, 0x10090000)
+
+
+def _add_cyrillic_keys(connection):
+    """Gives the server's keyboard the Cyrillic letters on keys nothing here uses. Without
+    them xdotool maps each such key for the moment of pressing it, and a program that reads
+    the key before it hears of the new mapping takes it for another: under load an access key
+    or a typed letter would now and then be lost."""
+    first = connection.display.info.min_keycode
+    count = connection.display.info.max_keycode - first + 1
+    modifiers = {code for codes in connection.get_modifier_mapping() for code in codes}
+    spare = [first + offset for offset, keysyms in enumerate(
+                connection.get_keyboard_mapping(first, count))
+             if first + offset not in modifiers and
+             all(keysym == 0 or keysym in XF86_KEYSYMS for keysym in keysyms)]
+    if len(spare) < len(CYRILLIC_KEYSYMS):
+        raise RuntimeError(f"only {len(spare)} spare keys for the Cyrillic letters")
+    for code, keysyms in zip(spare, CYRILLIC_KEYSYMS):
+        connection.change_keyboard_mapping(code, [keysyms])
+    connection.sync()
+
+
 class XServer:
     """An Xvfb on the first free display number from 90 up."""
 
@@ -62,6 +86,7 @@ class XServer:
                 self.display = f":{number}"
                 try:
                     self.connection = xdisplay.Display(self.display)
+                    _add_cyrillic_keys(self.connection)
                 except Exception:
                     self._stop_process()
                     raise
@@ -802,8 +827,11 @@ def answer_file_dialog(program, title, path=None):
     program.wait_no_window(title)
 
 
-def saved_icon(path):
-    """The icon file at path as Pillow reads it: (size in bytes, RGBA picture)."""
+def saved_icon(path, timeout=5.0):
+    """The icon file at path as Pillow reads it, once it is there: (size in bytes, RGBA
+    picture). The program writes it after its dialog has gone."""
+    if not wait_until(Path(path).exists, timeout):
+        raise AssertionError(f"{path} was not written")
     with Image.open(path) as icon:
         if icon.format != "ICO":
             raise AssertionError(f"{path} is read as {icon.format}, not as an icon")

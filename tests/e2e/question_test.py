@@ -67,7 +67,6 @@ class QuestionTest(unittest.TestCase):
                     # No name yet: the save dialog asks for one first.
                     saved = self.program.home / f"{command}.ico"
                     harness.answer_file_dialog(self.program, SAVE_TITLE, saved)
-                    self.assertTrue(harness.wait_until(saved.exists, 5.0), "nothing saved")
                     self.assertEqual(harness.saved_icon(saved)[1].getpixel((5, 5)),
                                      (0, 0, 0, 255))
                 else:
