@@ -30,8 +30,8 @@ def made_picture(size):
 
 class FilesTest(unittest.TestCase):
     def setUp(self):
-        self.program = self.enterContext(harness.running_program())
-        self.editor = harness.Editor(self.program)
+        self.editor = harness.start_editor(self)
+        self.program = self.editor.program
         self.home = self.program.home
 
     def draw_red_and_black(self):

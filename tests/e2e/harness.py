@@ -5,6 +5,7 @@ would. Everything started here is stopped by its process id."""
 import contextlib
 import ctypes
 import os
+import re
 import select
 import signal
 import subprocess
@@ -369,12 +370,28 @@ def running_program(path=None):
             server.stop()
 
 
+def start_editor(test):
+    """The program on a server of its own for a unittest test, as an Editor; both stopped after
+    the test, and the whole screen kept as an artifact named after the test if it failed."""
+    program = test.enterContext(running_program())
+    # The result unittest is filling in; a cleanup cannot see the test's outcome otherwise.
+    result = test._outcome.result
+    problems_before = len(result.failures) + len(result.errors)
+
+    def keep_screen():
+        if len(result.failures) + len(result.errors) > problems_before:
+            program.server.screenshot(0, 0, *SCREEN_SIZE).save(artifact_path(f"{test.id()}.png"))
+
+    test.addCleanup(keep_screen)
+    return Editor(program)
+
+
 def artifact_path(name):
     """Where a test keeps a screenshot for people to look at: TESSORA_E2E_ARTIFACTS, or the
     working folder (ctest runs the tests in the build tree's tests/e2e)."""
     folder = Path(os.environ.get("TESSORA_E2E_ARTIFACTS", "."))
     folder.mkdir(parents=True, exist_ok=True)
-    return folder / name
+    return folder / re.sub(r"[^\w.-]+", "_", name)
 
 
 # The editor as a person sees it. Positions are in the main window's client area; the views'

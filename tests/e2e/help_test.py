@@ -12,8 +12,8 @@ ABOUT_OK = (103 + 75 // 2, 149 + 25 // 2)
 
 class HelpTest(unittest.TestCase):
     def setUp(self):
-        self.program = self.enterContext(harness.running_program())
-        self.editor = harness.Editor(self.program)
+        self.editor = harness.start_editor(self)
+        self.program = self.editor.program
 
     def help_text(self, previous=None):
         """The help window's page, without its frame and scroll bar, once it has settled

@@ -37,8 +37,8 @@ def by_both_routes(cls):
 @by_both_routes
 class MenusTest(unittest.TestCase):
     def setUp(self):
-        self.program = self.enterContext(harness.running_program())
-        self.editor = harness.Editor(self.program)
+        self.editor = harness.start_editor(self)
+        self.program = self.editor.program
 
     def choose(self, route, *path):
         self.editor.menus.choose(route, *path)

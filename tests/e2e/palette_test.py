@@ -30,8 +30,8 @@ CLICKS = [
 
 class PaletteTest(unittest.TestCase):
     def setUp(self):
-        self.program = self.enterContext(harness.running_program())
-        self.editor = harness.Editor(self.program)
+        self.editor = harness.start_editor(self)
+        self.program = self.editor.program
 
     def assert_strip(self, fore, back, cells, step):
         shown = self.editor.wait_for_colours(fore, back)

@@ -13,8 +13,8 @@ ANSWERS = ("Да", "Нет", "Отмена")
 
 class QuestionTest(unittest.TestCase):
     def setUp(self):
-        self.program = self.enterContext(harness.running_program())
-        self.editor = harness.Editor(self.program)
+        self.editor = harness.start_editor(self)
+        self.program = self.editor.program
         self.drawn = harness.paint(harness.start_picture(), [(5, 5)], BLACK)
 
     def restart(self):

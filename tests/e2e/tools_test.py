@@ -49,8 +49,8 @@ ELLIPSES = [
 
 class ToolsTest(unittest.TestCase):
     def setUp(self):
-        self.program = self.enterContext(harness.running_program())
-        self.editor = harness.Editor(self.program)
+        self.editor = harness.start_editor(self)
+        self.program = self.editor.program
         self.editor.clear()
         self.picture = harness.blank_picture()
         self.expect("cleared")
