@@ -24,6 +24,10 @@ QTextBrowser* CreateWindow() {
     auto* browser = new QTextBrowser();
     browser->setWindowFlag(Qt::Window);
     browser->resize(560, 480);
+    // Beside the main window rather than over it, where a window manager
+    // does not place it.
+    if (const TForm* main = Application->MainForm())
+        browser->move(main->frameGeometry().topRight() + QPoint(8, 0));
     // Links move within the help file only; nothing is handed to other programs
     // and no other file replaces the help.
     browser->setOpenLinks(false);

@@ -2,22 +2,13 @@
 
 import unittest
 
-from PIL import Image
-
 import harness
 
-# The magnified view inside the panel, in client coordinates: the panel at (70, 1), 262 x 262,
-# the view at (3, 3) in it, 256 x 256.
-PANEL = (70, 1, 332, 263)
-VIEW = (73, 4, 329, 260)
+# The panel and, inside it, the magnified view at its start size, as left, top, right, bottom.
+PANEL = (harness.PANEL.left, harness.PANEL.top, harness.PANEL.left + harness.PANEL.width,
+         harness.PANEL.top + harness.PANEL.height)
+VIEW = harness.VIEW_ORIGINS[harness.BIG] + tuple(c + 256 for c in harness.VIEW_ORIGINS[harness.BIG])
 START_ZOOM = 8
-
-
-def start_picture():
-    """The program's own icon as it should appear on the white surface."""
-    icon = Image.open(harness.SOURCE_DIR / "resources/icons/mainicon.xpm").convert("RGBA")
-    white = Image.new("RGBA", icon.size, "white")
-    return Image.alpha_composite(white, icon).convert("RGB")
 
 
 class StartTest(unittest.TestCase):
@@ -66,7 +57,7 @@ class StartTest(unittest.TestCase):
                 shown[x // START_ZOOM, y // START_ZOOM] = colours[0][1]
         self.assertNotEqual(set(shown.values()), {(255, 255, 255)}, "the view is all white")
 
-        expected = start_picture()
+        expected = harness.start_picture()
         wrong = [(pixel, colour, expected.getpixel(pixel)) for pixel, colour in shown.items()
                  if colour != expected.getpixel(pixel)]
         self.assertEqual(len(wrong), 0, f"{len(wrong)} of 1024 icon pixels differ; "
