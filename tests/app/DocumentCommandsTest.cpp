@@ -16,7 +16,7 @@ namespace {
 
 using readertest::BitmapEntry;
 using readertest::IconFile;
-using readertest::TBitmapSpec;
+using readertest::TBitmapRecipe;
 using Kind = TScriptedQuestions::Kind;
 
 const QString kQuestion = "Файл не сохранён!\rСохранить его сейчас?";
@@ -51,19 +51,19 @@ class DocumentCommandsTest : public FormTest {
     // A 24-bit icon whose pixel (x, y) is colourAt(x, y), transparent where mask says so.
     QString MakeIcon(const QString& name, int size, TColor (*colourAt)(int, int),
                      bool (*transparentAt)(int, int) = nullptr) {
-        TBitmapSpec spec;
-        spec.Width = spec.Height = size;
+        TBitmapRecipe recipe;
+        recipe.Width = recipe.Height = size;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const TColor c = colourAt(x, y);
                 const bool clear = transparentAt && transparentAt(x, y);
-                spec.Pixels.push_back(
+                recipe.Pixels.push_back(
                     clear ? 0u : (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-                spec.Mask.push_back(clear ? 1 : 0);
+                recipe.Mask.push_back(clear ? 1 : 0);
             }
         }
         const QString path = PathOf(name);
-        WriteBytes(path, IconFile(BitmapEntry(spec)));
+        WriteBytes(path, IconFile(BitmapEntry(recipe)));
         return path;
     }
 

@@ -51,12 +51,12 @@ class LoaderFiles : public testing::Test {
 };
 
 TBytes SmallIcon() {
-    TBitmapSpec spec;
-    spec.Width = 2;
-    spec.Height = 1;
-    spec.Pixels = {0x0000FF, 0xFF0000};
-    spec.Mask = {0, 1};
-    return IconFile(BitmapEntry(spec));
+    TBitmapRecipe recipe;
+    recipe.Width = 2;
+    recipe.Height = 1;
+    recipe.Pixels = {0x0000FF, 0xFF0000};
+    recipe.Mask = {0, 1};
+    return IconFile(BitmapEntry(recipe));
 }
 
 TEST_F(LoaderFiles, ReadsAGoodFile) {

@@ -24,29 +24,29 @@ const std::vector<TColor> kPalette256 = Palette(256);
 
 struct TDepthCase {
     const char* Name;
-    TBitmapSpec Spec;
+    TBitmapRecipe Recipe;
     std::vector<TColor> Colors;
     std::vector<std::uint8_t> Mask;
     std::vector<std::uint8_t> Alpha;
 };
 
 // Three pixels wide, so every depth but 32 has padding at the end of its rows.
-TBitmapSpec ThreeByTwo(int depth, std::vector<std::uint32_t> pixels,
-                       std::vector<TColor> palette = {},
-                       std::vector<std::uint8_t> mask = {0, 0, 1, 1, 0, 0}) {
-    TBitmapSpec spec;
-    spec.Width = 3;
-    spec.Height = 2;
-    spec.Depth = depth;
-    spec.Pixels = std::move(pixels);
-    spec.Palette = std::move(palette);
-    spec.Mask = std::move(mask);
-    return spec;
+TBitmapRecipe ThreeByTwo(int depth, std::vector<std::uint32_t> pixels,
+                         std::vector<TColor> palette = {},
+                         std::vector<std::uint8_t> mask = {0, 0, 1, 1, 0, 0}) {
+    TBitmapRecipe recipe;
+    recipe.Width = 3;
+    recipe.Height = 2;
+    recipe.Depth = depth;
+    recipe.Pixels = std::move(pixels);
+    recipe.Palette = std::move(palette);
+    recipe.Mask = std::move(mask);
+    return recipe;
 }
 
-TBitmapSpec With(TBitmapSpec spec, auto change) {
-    change(spec);
-    return spec;
+TBitmapRecipe With(TBitmapRecipe recipe, auto change) {
+    change(recipe);
+    return recipe;
 }
 
 const std::vector<std::uint8_t> kMask = {0, 0, 1, 1, 0, 0};
@@ -149,11 +149,11 @@ class ReaderDepths : public testing::TestWithParam<TDepthCase> {};
 
 TEST_P(ReaderDepths, DecodesPixelsMaskAndAlpha) {
     const TDepthCase& c = GetParam();
-    const IconReadResult result = ReadIcon(IconFile(BitmapEntry(c.Spec)));
+    const IconReadResult result = ReadIcon(IconFile(BitmapEntry(c.Recipe)));
     ASSERT_EQ(result.Error, "");
-    EXPECT_EQ(result.Picture.Width, c.Spec.Width);
-    EXPECT_EQ(result.Picture.Height, c.Spec.Height);
-    EXPECT_EQ(result.Picture.BitDepth, c.Spec.Depth);
+    EXPECT_EQ(result.Picture.Width, c.Recipe.Width);
+    EXPECT_EQ(result.Picture.Height, c.Recipe.Height);
+    EXPECT_EQ(result.Picture.BitDepth, c.Recipe.Depth);
     EXPECT_EQ(result.Picture.Colors, c.Colors);
     EXPECT_EQ(result.Picture.Mask, c.Mask);
     EXPECT_EQ(result.Picture.Alpha, c.Alpha);
@@ -188,17 +188,17 @@ TEST(ReaderLayout, HandWrittenOneBitIcon) {
 
 // 33 pixels need two 32-bit words in both planes.
 TEST(ReaderLayout, RowsWiderThanOneWord) {
-    TBitmapSpec spec;
-    spec.Width = 33;
-    spec.Height = 2;
-    spec.Depth = 1;
-    spec.Palette = {kDark, kWarm};
-    spec.Pixels.assign(66, 0);
-    spec.Pixels[32] = 1;
-    spec.Pixels[33] = 1;
-    spec.Mask.assign(66, 0);
-    spec.Mask[65] = 1;
-    const IconReadResult result = ReadIcon(IconFile(BitmapEntry(spec)));
+    TBitmapRecipe recipe;
+    recipe.Width = 33;
+    recipe.Height = 2;
+    recipe.Depth = 1;
+    recipe.Palette = {kDark, kWarm};
+    recipe.Pixels.assign(66, 0);
+    recipe.Pixels[32] = 1;
+    recipe.Pixels[33] = 1;
+    recipe.Mask.assign(66, 0);
+    recipe.Mask[65] = 1;
+    const IconReadResult result = ReadIcon(IconFile(BitmapEntry(recipe)));
     ASSERT_EQ(result.Error, "");
     std::vector<TColor> colors(66, kDark);
     colors[32] = kWarm;

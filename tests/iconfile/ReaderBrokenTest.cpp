@@ -17,16 +17,16 @@ constexpr char kInsideDirectory[] = "изображение 1 начинаетс
 // A 4 × 2 four-bit icon: 40 header + 64 palette + 8 colour + 8 mask = 120 bytes at 22.
 constexpr std::size_t kEntryBytes = 120;
 
-TBitmapSpec FourBitSpec() {
-    TBitmapSpec spec;
-    spec.Width = 4;
-    spec.Height = 2;
-    spec.Depth = 4;
+TBitmapRecipe FourBitSpec() {
+    TBitmapRecipe recipe;
+    recipe.Width = 4;
+    recipe.Height = 2;
+    recipe.Depth = 4;
     for (int i = 0; i < 16; ++i)
-        spec.Palette.push_back(RGB(static_cast<std::uint8_t>(i * 10), 0, 0));
-    spec.Pixels = {0, 1, 2, 3, 4, 5, 6, 15};
-    spec.Mask = {1, 0, 0, 0, 0, 0, 0, 1};
-    return spec;
+        recipe.Palette.push_back(RGB(static_cast<std::uint8_t>(i * 10), 0, 0));
+    recipe.Pixels = {0, 1, 2, 3, 4, 5, 6, 15};
+    recipe.Mask = {1, 0, 0, 0, 0, 0, 0, 1};
+    return recipe;
 }
 
 const std::vector<TColor> kFourBitColors = {RGB(0, 0, 0),  RGB(10, 0, 0), RGB(20, 0, 0),
@@ -178,13 +178,13 @@ TEST(ReaderCut, EntryCutAtEveryByte) {
 
 // A 32-bit entry may end after its colour plane: without its mask the alpha decides.
 TEST(ReaderCut, ThirtyTwoBitEntryCutInItsMaskKeepsItsColours) {
-    TBitmapSpec spec;
-    spec.Width = 2;
-    spec.Height = 2;
-    spec.Depth = 32;
-    spec.Pixels = {0xFF010203, 0x80040506, 0x00070809, 0xFF0A0B0C};
-    spec.Mask = {1, 1, 1, 1};
-    const TBytes entry = BitmapEntry(spec);
+    TBitmapRecipe recipe;
+    recipe.Width = 2;
+    recipe.Height = 2;
+    recipe.Depth = 32;
+    recipe.Pixels = {0xFF010203, 0x80040506, 0x00070809, 0xFF0A0B0C};
+    recipe.Mask = {1, 1, 1, 1};
+    const TBytes entry = BitmapEntry(recipe);
     constexpr std::size_t kColorEnd = 40 + 16;
     ASSERT_EQ(entry.size(), kColorEnd + 8);
     for (std::size_t length = 0; length <= entry.size(); ++length) {
@@ -223,26 +223,26 @@ const TMaskCase kOddMasks[] = {
 class ReaderColourMasks : public testing::TestWithParam<TMaskCase> {};
 
 TEST_P(ReaderColourMasks, OtherThanTheStandardOnesAreRefused) {
-    TBitmapSpec spec;
-    spec.Depth = GetParam().Depth;
-    spec.Pixels = {0};
-    spec.Compression = 3;
-    spec.ColorMasks = GetParam().Masks;
-    EXPECT_EQ(ReadIcon(IconFile(BitmapEntry(spec))).Error, "неподдерживаемые маски цветов");
+    TBitmapRecipe recipe;
+    recipe.Depth = GetParam().Depth;
+    recipe.Pixels = {0};
+    recipe.Compression = 3;
+    recipe.ColorMasks = GetParam().Masks;
+    EXPECT_EQ(ReadIcon(IconFile(BitmapEntry(recipe))).Error, "неподдерживаемые маски цветов");
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, ReaderColourMasks, testing::ValuesIn(kOddMasks),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ReaderEdges, LargestBitmapIsRead) {
-    TBitmapSpec spec;
-    spec.Width = 256;
-    spec.Height = 256;
-    spec.Depth = 1;
-    spec.Palette = {clBlack, clWhite};
-    spec.Pixels.assign(256 * 256, 0);
-    spec.Pixels.back() = 1;
-    const IconReadResult result = ReadIcon(IconFile(BitmapEntry(spec)));
+    TBitmapRecipe recipe;
+    recipe.Width = 256;
+    recipe.Height = 256;
+    recipe.Depth = 1;
+    recipe.Palette = {clBlack, clWhite};
+    recipe.Pixels.assign(256 * 256, 0);
+    recipe.Pixels.back() = 1;
+    const IconReadResult result = ReadIcon(IconFile(BitmapEntry(recipe)));
     ASSERT_EQ(result.Error, "");
     EXPECT_EQ(result.Picture.Colors.back(), clWhite);
     EXPECT_EQ(result.Picture.Colors.front(), clBlack);

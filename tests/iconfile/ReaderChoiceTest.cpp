@@ -23,20 +23,20 @@ TBytes SolidEntry(const TEntryShape& shape) {
     if (shape.Depth == 0) {
         TBytes rows;
         for (std::size_t i = 0; i < pixels; ++i) rows.insert(rows.end(), {shape.Tag, 0, 0, 255});
-        return PngFile(TPngSpec{shape.Width, shape.Height, 6, 8, rows, {}, {}, {}});
+        return PngFile(TPngRecipe{shape.Width, shape.Height, 6, 8, rows, {}, {}, {}});
     }
-    TBitmapSpec spec;
-    spec.Width = shape.Width;
-    spec.Height = shape.Height;
-    spec.Depth = shape.Depth;
+    TBitmapRecipe recipe;
+    recipe.Width = shape.Width;
+    recipe.Height = shape.Height;
+    recipe.Depth = shape.Depth;
     if (shape.Depth <= 8) {
-        spec.Palette = {RGB(shape.Tag, 0, 0)};
-        spec.ColorsUsed = 1;
-        spec.Pixels.assign(pixels, 0);
+        recipe.Palette = {RGB(shape.Tag, 0, 0)};
+        recipe.ColorsUsed = 1;
+        recipe.Pixels.assign(pixels, 0);
     } else {
-        spec.Pixels.assign(pixels, std::uint32_t{shape.Tag} << 16);
+        recipe.Pixels.assign(pixels, std::uint32_t{shape.Tag} << 16);
     }
-    return BitmapEntry(spec);
+    return BitmapEntry(recipe);
 }
 
 struct TChoiceCase {

@@ -112,65 +112,68 @@ void PutU32(TBytes& out, std::size_t at, std::uint32_t value) {
     PutU16(out, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-TBytes BitmapEntry(const TBitmapSpec& spec) {
-    const std::size_t pixelCount = static_cast<std::size_t>(spec.Width) * spec.Height;
-    if (spec.Pixels.size() != pixelCount) throw std::invalid_argument("pixel count");
+TBytes BitmapEntry(const TBitmapRecipe& recipe) {
+    const std::size_t pixelCount = static_cast<std::size_t>(recipe.Width) * recipe.Height;
+    if (recipe.Pixels.size() != pixelCount) throw std::invalid_argument("pixel count");
     TBytes out;
-    AppendU32(out, spec.HeaderBytes);
-    AppendU32(out, static_cast<std::uint32_t>(spec.Width));
-    AppendU32(out, static_cast<std::uint32_t>(spec.Height * 2));
+    AppendU32(out, recipe.HeaderBytes);
+    AppendU32(out, static_cast<std::uint32_t>(recipe.Width));
+    AppendU32(out, static_cast<std::uint32_t>(recipe.Height * 2));
     AppendU16(out, 1);
-    AppendU16(out, static_cast<std::uint32_t>(spec.Depth));
-    AppendU32(out, spec.Compression);
+    AppendU16(out, static_cast<std::uint32_t>(recipe.Depth));
+    AppendU32(out, recipe.Compression);
     AppendU32(out, 0);  // image size, which readers ignore
     AppendU32(out, 0);
     AppendU32(out, 0);
-    AppendU32(out, spec.ColorsUsed);
+    AppendU32(out, recipe.ColorsUsed);
     AppendU32(out, 0);
     const std::size_t masksAt = out.size();
-    out.resize(spec.HeaderBytes, 0);
-    for (std::size_t i = 0; i < spec.ColorMasks.size(); ++i) {
-        if (spec.HeaderBytes > 40)
-            PutU32(out, masksAt + 4 * i, spec.ColorMasks[i]);
+    out.resize(recipe.HeaderBytes, 0);
+    for (std::size_t i = 0; i < recipe.ColorMasks.size(); ++i) {
+        if (recipe.HeaderBytes > 40)
+            PutU32(out, masksAt + 4 * i, recipe.ColorMasks[i]);
         else
-            AppendU32(out, spec.ColorMasks[i]);
+            AppendU32(out, recipe.ColorMasks[i]);
     }
-    for (const TColor c : spec.Palette) {
+    for (const TColor c : recipe.Palette) {
         out.push_back(GetBValue(c));
         out.push_back(GetGValue(c));
         out.push_back(GetRValue(c));
         out.push_back(0);
     }
-    for (int y = spec.Height - 1; y >= 0; --y)
-        PackRow(out, spec.Pixels.data() + static_cast<std::size_t>(y) * spec.Width, spec.Width,
-                spec.Depth);
-    if (spec.WriteMask) {
+    for (int y = recipe.Height - 1; y >= 0; --y)
+        PackRow(out, recipe.Pixels.data() + static_cast<std::size_t>(y) * recipe.Width,
+                recipe.Width, recipe.Depth);
+    if (recipe.WriteMask) {
         std::vector<std::uint32_t> mask(pixelCount, 0);
-        for (std::size_t i = 0; i < spec.Mask.size(); ++i) mask[i] = spec.Mask[i];
-        for (int y = spec.Height - 1; y >= 0; --y)
-            PackRow(out, mask.data() + static_cast<std::size_t>(y) * spec.Width, spec.Width, 1);
+        for (std::size_t i = 0; i < recipe.Mask.size(); ++i) mask[i] = recipe.Mask[i];
+        for (int y = recipe.Height - 1; y >= 0; --y)
+            PackRow(out, mask.data() + static_cast<std::size_t>(y) * recipe.Width, recipe.Width, 1);
     }
     return out;
 }
 
-TBytes PngFile(const TPngSpec& spec) {
+TBytes PngFile(const TPngRecipe& recipe) {
     TBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     TBytes header;
-    AppendBigEndian32(header, static_cast<std::uint32_t>(spec.Width));
-    AppendBigEndian32(header, static_cast<std::uint32_t>(spec.Height));
-    header.insert(header.end(), {static_cast<std::uint8_t>(spec.SampleBits),
-                                 static_cast<std::uint8_t>(spec.ColorType), 0, 0, 0});
+    AppendBigEndian32(header, static_cast<std::uint32_t>(recipe.Width));
+    AppendBigEndian32(header, static_cast<std::uint32_t>(recipe.Height));
+    header.insert(header.end(), {static_cast<std::uint8_t>(recipe.SampleBits),
+                                 static_cast<std::uint8_t>(recipe.ColorType), 0, 0, 0});
     AppendChunk(out, "IHDR", header);
-    if (!spec.Palette.empty()) AppendChunk(out, "PLTE", spec.Palette);
-    if (!spec.Transparency.empty()) AppendChunk(out, "tRNS", spec.Transparency);
-    if (!spec.Text.empty()) AppendChunk(out, "tEXt", TBytes(spec.Text.begin(), spec.Text.end()));
+    if (!recipe.Palette.empty()) AppendChunk(out, "PLTE", recipe.Palette);
+    if (!recipe.Transparency.empty()) AppendChunk(out, "tRNS", recipe.Transparency);
+    if (!recipe.Text.empty())
+        AppendChunk(out, "tEXt", TBytes(recipe.Text.begin(), recipe.Text.end()));
 
     const std::size_t rowBytes =
-        (static_cast<std::size_t>(spec.Width) * Channels(spec.ColorType) * spec.SampleBits + 7) / 8;
+        (static_cast<std::size_t>(recipe.Width) * Channels(recipe.ColorType) * recipe.SampleBits +
+         7) /
+        8;
     TBytes filtered;
-    for (int y = 0; y < spec.Height; ++y) {
+    for (int y = 0; y < recipe.Height; ++y) {
         filtered.push_back(0);  // filter type None
-        const auto first = spec.Rows.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
+        const auto first = recipe.Rows.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
         filtered.insert(filtered.end(), first, first + static_cast<std::ptrdiff_t>(rowBytes));
     }
     AppendChunk(out, "IDAT", StoredZlib(filtered));

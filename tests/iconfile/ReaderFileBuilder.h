@@ -18,7 +18,7 @@ using TBytes = std::vector<std::uint8_t>;
 void PutU16(TBytes& out, std::size_t at, std::uint16_t value);
 void PutU32(TBytes& out, std::size_t at, std::uint32_t value);
 
-struct TBitmapSpec {
+struct TBitmapRecipe {
     int Width = 1;
     int Height = 1;
     int Depth = 24;
@@ -36,9 +36,9 @@ struct TBitmapSpec {
 
 // A BMP-style entry: header, palette, colour plane, AND mask, both planes
 // bottom row first with rows padded to 4 bytes.
-TBytes BitmapEntry(const TBitmapSpec& spec);
+TBytes BitmapEntry(const TBitmapRecipe& recipe);
 
-struct TPngSpec {
+struct TPngRecipe {
     int Width = 1;
     int Height = 1;
     int ColorType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
@@ -51,7 +51,7 @@ struct TPngSpec {
 
 // A complete PNG file with the image data in stored (uncompressed) deflate
 // blocks, so every byte of it is predictable.
-TBytes PngFile(const TPngSpec& spec);
+TBytes PngFile(const TPngRecipe& recipe);
 
 // Where a chunk of the given type starts (its length field) in a PNG.
 std::size_t FindChunk(const TBytes& png, const char* type);

@@ -15,22 +15,22 @@ constexpr char kBadPng[] = "повреждённые данные PNG";
 
 struct TPngCase {
     const char* Name;
-    TPngSpec Spec;
+    TPngRecipe Recipe;
     int BitDepth;
     std::vector<TColor> Colors;
     std::vector<std::uint8_t> Alpha;
 };
 
-TPngSpec Png(int width, int colorType, int sampleBits, TBytes rows, TBytes palette = {},
-             TBytes transparency = {}) {
-    return TPngSpec{width,
-                    1,
-                    colorType,
-                    sampleBits,
-                    std::move(rows),
-                    std::move(palette),
-                    std::move(transparency),
-                    {}};
+TPngRecipe Png(int width, int colorType, int sampleBits, TBytes rows, TBytes palette = {},
+               TBytes transparency = {}) {
+    return TPngRecipe{width,
+                      1,
+                      colorType,
+                      sampleBits,
+                      std::move(rows),
+                      std::move(palette),
+                      std::move(transparency),
+                      {}};
 }
 
 const TPngCase kPngCases[] = {
@@ -66,9 +66,9 @@ class ReaderPngTypes : public testing::TestWithParam<TPngCase> {};
 
 TEST_P(ReaderPngTypes, ExpandsToColoursAndAlpha) {
     const TPngCase& c = GetParam();
-    const IconReadResult result = ReadIcon(IconFile(PngFile(c.Spec)));
+    const IconReadResult result = ReadIcon(IconFile(PngFile(c.Recipe)));
     ASSERT_EQ(result.Error, "");
-    EXPECT_EQ(result.Picture.Width, c.Spec.Width);
+    EXPECT_EQ(result.Picture.Width, c.Recipe.Width);
     EXPECT_EQ(result.Picture.Height, 1);
     EXPECT_EQ(result.Picture.BitDepth, c.BitDepth);
     EXPECT_EQ(result.Picture.Colors, c.Colors);
@@ -80,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(ColourTypes, ReaderPngTypes, testing::ValuesIn(kPngCase
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ReaderPng, LargestAllowedSizeSpansSeveralDeflateBlocks) {
-    TPngSpec spec{256, 256, 6, 8, TBytes(256 * 256 * 4, 0), {}, {}, {}};
-    const std::size_t last = spec.Rows.size() - 4;
-    spec.Rows[last] = 9;  // bottom-right pixel: red 9, opaque
-    spec.Rows[last + 3] = 255;
-    const IconReadResult result = ReadIcon(IconFile(PngFile(spec)));
+    TPngRecipe recipe{256, 256, 6, 8, TBytes(256 * 256 * 4, 0), {}, {}, {}};
+    const std::size_t last = recipe.Rows.size() - 4;
+    recipe.Rows[last] = 9;  // bottom-right pixel: red 9, opaque
+    recipe.Rows[last + 3] = 255;
+    const IconReadResult result = ReadIcon(IconFile(PngFile(recipe)));
     ASSERT_EQ(result.Error, "");
     EXPECT_EQ(result.Picture.Width, 256);
     EXPECT_EQ(result.Picture.Height, 256);
@@ -94,9 +94,9 @@ TEST(ReaderPng, LargestAllowedSizeSpansSeveralDeflateBlocks) {
 }
 
 TBytes GoodPng() {
-    TPngSpec spec = Png(2, 6, 8, {1, 2, 3, 255, 4, 5, 6, 255});
-    spec.Text = "Comment";
-    return PngFile(spec);
+    TPngRecipe recipe = Png(2, 6, 8, {1, 2, 3, 255, 4, 5, 6, 255});
+    recipe.Text = "Comment";
+    return PngFile(recipe);
 }
 
 void SetIhdrField(TBytes& png, std::size_t offsetInBody, std::vector<std::uint8_t> value) {
