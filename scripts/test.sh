@@ -7,14 +7,12 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The sanitizer options live in the asan test preset, the fuzzer's in scripts/fuzz.sh.
 
 echo "== icon reader fuzzing"
 bash scripts/fuzz.sh 60
 
-# The end-to-end tests (tests/e2e, run by the release ctest) start the installed program, so the
+# The optimised tree's end-to-end tests (tests/e2e) start the installed program, so the
 # installed build comes first.
 echo "== installed build"
 cmake --preset installed >/dev/null
