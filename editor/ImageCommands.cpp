@@ -34,4 +34,6 @@ void TForm1::N9Click(QObject*) {
     BigIconPaint(BigIcon);
 }
 
-void TForm1::N32Click(QObject*) { N32->SetChecked(!N32->Checked()); }
+void TForm1::N32Click(QObject*) {
+    N32->SetChecked(!N32->Checked());
+}

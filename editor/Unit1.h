@@ -21,7 +21,7 @@ class QFrame;
 // The main window. It holds the whole editing state, partly in its fields and
 // partly in its components; its handlers live in the folder of their subsystem.
 class TForm1 : public TForm {
-public:
+  public:
     TForm1();
     ~TForm1() override;
 
@@ -162,7 +162,7 @@ public:
     void ResizeViews();
     void ShowIconSize();
 
-private:
+  private:
     void CreateComponents();
     void CreateMenu();
     void LoadCursors();

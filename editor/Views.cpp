@@ -35,7 +35,9 @@ void TForm1::ResizeViews() {
     BigIconPaint(BigIcon);
 }
 
-void TForm1::ShowIconSize() { Label1->setText(SmallIcon->width() == 32 ? "32x32" : "16x16"); }
+void TForm1::ShowIconSize() {
+    Label1->setText(SmallIcon->width() == 32 ? "32x32" : "16x16");
+}
 
 void TForm1::ShowNotice(const char* Format, int Code) {
     // The formats are the program's own texts with at most one %d; it is

@@ -19,7 +19,7 @@ inline constexpr int crArrow = -2;
 // The application object: title, help file, message boxes, help commands,
 // the cursor table and the one place where errors escaping a handler stop.
 class TApplication : public QApplication {
-public:
+  public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -72,7 +72,7 @@ public:
     TQuestions& Questions() { return *questions_; }
     std::unique_ptr<TQuestions> SetQuestions(std::unique_ptr<TQuestions> questions);
 
-private:
+  private:
     std::unique_ptr<TQuestions> questions_;
     std::map<int, QCursor> cursors_;
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -27,15 +27,24 @@ TShiftState ShiftOf(const QMouseEvent* event) {
 
 bool ButtonOf(const QMouseEvent* event, TMouseButton& button) {
     switch (event->button()) {
-        case Qt::LeftButton: button = mbLeft; return true;
-        case Qt::RightButton: button = mbRight; return true;
-        case Qt::MiddleButton: button = mbMiddle; return true;
-        default: return false;
+        case Qt::LeftButton:
+            button = mbLeft;
+            return true;
+        case Qt::RightButton:
+            button = mbRight;
+            return true;
+        case Qt::MiddleButton:
+            button = mbMiddle;
+            return true;
+        default:
+            return false;
     }
 }
 
 // Positions outside the control during a drag are negative; floor keeps -0.5 at -1.
-int Coordinate(qreal value) { return static_cast<int>(std::floor(value)); }
+int Coordinate(qreal value) {
+    return static_cast<int>(std::floor(value));
+}
 
 }  // namespace
 
@@ -73,9 +82,13 @@ void TGraphicControl::DeliverPress(QMouseEvent* event, bool doubleClick) {
     if (OnMouseDown) Application->Dispatch([&] { OnMouseDown(this, button, shift, x, y); });
 }
 
-void TGraphicControl::mousePressEvent(QMouseEvent* event) { DeliverPress(event, false); }
+void TGraphicControl::mousePressEvent(QMouseEvent* event) {
+    DeliverPress(event, false);
+}
 
-void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event) { DeliverPress(event, true); }
+void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    DeliverPress(event, true);
+}
 
 void TGraphicControl::mouseMoveEvent(QMouseEvent* event) {
     if (!OnMouseMove) return;
@@ -111,7 +124,9 @@ TPaintBox::TPaintBox(QWidget* parent) : TGraphicControl(parent), Canvas(surface_
     };
 }
 
-void TPaintBox::SizeChanged() { surface_.SetSize(width(), height()); }
+void TPaintBox::SizeChanged() {
+    surface_.SetSize(width(), height());
+}
 
 void TPaintBox::paintEvent(QPaintEvent*) {
     if (OnPaint) {
@@ -127,4 +142,6 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     picture_.OnChange = [this] { update(); };
 }
 
-void TImage::paintEvent(QPaintEvent*) { Present(picture_, width(), height()); }
+void TImage::paintEvent(QPaintEvent*) {
+    Present(picture_, width(), height());
+}

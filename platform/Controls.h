@@ -38,7 +38,7 @@ void SetControlCursor(QWidget* control, int cursorIndex);
 // OnDblClick followed by OnMouseDown; moves come with or without a button held,
 // and while one is held the control keeps them, also outside itself.
 class TGraphicControl : public QWidget {
-public:
+  public:
     explicit TGraphicControl(QWidget* parent);
 
     TMouseEvent OnMouseDown;
@@ -48,7 +48,7 @@ public:
 
     void SetBounds(int left, int top, int width, int height);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -59,7 +59,7 @@ protected:
 
     virtual void SizeChanged() {}
 
-private:
+  private:
     void DeliverPress(QMouseEvent* event, bool doubleClick);
 };
 
@@ -68,18 +68,18 @@ private:
 class TPaintBox : public TGraphicControl {
     TRaster surface_;
 
-public:
+  public:
     explicit TPaintBox(QWidget* parent);
 
     TCanvas Canvas;
     TNotifyEvent OnPaint;
     TRaster& Surface() { return surface_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void SizeChanged() override;
 
-private:
+  private:
     bool painting_ = false;
 };
 
@@ -89,12 +89,12 @@ private:
 class TImage : public TGraphicControl {
     TRaster picture_;
 
-public:
+  public:
     TImage(QWidget* parent, int bitmapWidth, int bitmapHeight);
 
     TRaster& Picture() { return picture_; }
     TCanvas Canvas;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -8,7 +8,7 @@
 // File dialogs that keep their file name, title, filter and default extension
 // between runs, as the program's document name lives in the save dialog.
 class TFileDialog {
-public:
+  public:
     enum class Kind { Open, Save };
     explicit TFileDialog(Kind kind) : kind_(kind) {}
 
@@ -20,22 +20,22 @@ public:
 
     bool Execute();
 
-private:
+  private:
     Kind kind_;
 };
 
 class TOpenDialog : public TFileDialog {
-public:
+  public:
     TOpenDialog() : TFileDialog(Kind::Open) {}
 };
 
 class TSaveDialog : public TFileDialog {
-public:
+  public:
     TSaveDialog() : TFileDialog(Kind::Save) {}
 };
 
 class TColorDialog {
-public:
+  public:
     TColor Color = clBlack;
     bool Execute();
 };

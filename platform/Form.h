@@ -7,7 +7,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // A top-level window with a fixed client area; components are placed on
 // Client() by their position inside it.
 class TForm : public QMainWindow {
-public:
+  public:
     explicit TForm(QWidget* parent = nullptr);
 
     QString Caption() const { return windowTitle(); }
@@ -17,11 +17,11 @@ public:
     // Fixes the client area (under the menu bar, if any) and so the window.
     void SetClientSize(int width, int height);
 
-protected:
+  protected:
     // Decides whether a close request goes through; caNone refuses it.
     virtual void FormClose(QObject* sender, TCloseAction& action);
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QWidget* client_;
 };

@@ -11,7 +11,7 @@
 // item's check mark belongs to its handler, as on the classic toolkit: choosing
 // it does not toggle the mark by itself.
 class TMenuItem : public QAction {
-public:
+  public:
     TMenuItem(QMenu* menu, const QString& caption, int helpContext);
 
     TNotifyEvent OnClick;

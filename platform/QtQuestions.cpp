@@ -14,10 +14,14 @@ namespace {
 
 QMessageBox::Icon IconOf(unsigned flags) {
     switch (flags & MB_ICONS) {
-        case MB_ICONERROR: return QMessageBox::Critical;
-        case MB_ICONQUESTION: return QMessageBox::Question;
-        case MB_ICONINFORMATION: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case MB_ICONERROR:
+            return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
@@ -48,10 +52,14 @@ int TQtQuestions::MessageBox(const QString& text, const QString& caption, unsign
         box.setStandardButtons(QMessageBox::Ok);
     }
     switch (box.exec()) {
-        case QMessageBox::Yes: return IDYES;
-        case QMessageBox::No: return IDNO;
-        case QMessageBox::Cancel: return IDCANCEL;
-        default: return (flags & MB_BUTTONS) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return (flags & MB_BUTTONS) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
     }
 }
 
@@ -89,9 +97,9 @@ bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
         QColor(GetRValue(dialog.Color), GetGValue(dialog.Color), GetBValue(dialog.Color)));
     if (colorDialog.exec() != QDialog::Accepted) return false;
     const QColor chosen = colorDialog.currentColor();
-    dialog.Color = RGB(static_cast<std::uint8_t>(chosen.red()),
-                       static_cast<std::uint8_t>(chosen.green()),
-                       static_cast<std::uint8_t>(chosen.blue()));
+    dialog.Color =
+        RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+            static_cast<std::uint8_t>(chosen.blue()));
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 // The questions asked with Qt's own widget dialogs.
 class TQtQuestions : public TQuestions {
-public:
+  public:
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     bool ExecuteFileDialog(TFileDialog& dialog) override;
     bool ExecuteColorDialog(TColorDialog& dialog) override;

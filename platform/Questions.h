@@ -26,7 +26,7 @@ inline constexpr int HELP_CONTENTS = 3;
 // Every modal question the program asks goes through one of these, so that
 // tests can answer from a script and see what was asked.
 class TQuestions {
-public:
+  public:
     virtual ~TQuestions() = default;
     // Returns IDOK, IDYES, IDNO or IDCANCEL.
     virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;

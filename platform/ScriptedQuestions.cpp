@@ -19,7 +19,8 @@ int TScriptedQuestions::MessageBox(const QString& text, const QString& caption, 
     record.flags = flags;
     asked.push_back(record);
     Answer answer;
-    if (!Take(Kind::Message, answer)) return (flags & MB_BUTTONS) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
+    if (!Take(Kind::Message, answer))
+        return (flags & MB_BUTTONS) == MB_YESNOCANCEL ? IDCANCEL : IDOK;
     return answer.button;
 }
 

@@ -11,13 +11,13 @@
 // An unexpected question (empty queue, or an answer of the wrong kind) is
 // answered with Cancel and recorded as such, so a test sees it.
 class TScriptedQuestions : public TQuestions {
-public:
+  public:
     enum class Kind { Message, OpenDialog, SaveDialog, ColorDialog, Help };
 
     struct Asked {
         Kind kind = Kind::Message;
-        QString text{};      // message text, or a dialog's title
-        QString caption{};   // message caption, or a dialog's file name when shown
+        QString text{};     // message text, or a dialog's title
+        QString caption{};  // message caption, or a dialog's file name when shown
         unsigned flags = 0;
         TColor color = 0;  // a colour dialog's starting colour
         int helpCommand = 0;
@@ -27,10 +27,10 @@ public:
 
     struct Answer {
         Kind kind;
-        int button = IDOK;   // for messages
-        bool confirm = true; // for dialogs
-        QString fileName{};    // for file dialogs
-        TColor color = 0;    // for the colour dialog
+        int button = IDOK;    // for messages
+        bool confirm = true;  // for dialogs
+        QString fileName{};   // for file dialogs
+        TColor color = 0;     // for the colour dialog
     };
 
     void AnswerMessage(int button) { answers.push_back({.kind = Kind::Message, .button = button}); }
@@ -54,6 +54,6 @@ public:
     bool ExecuteColorDialog(TColorDialog& dialog) override;
     void Help(const QString& helpFile, int command, int data) override;
 
-private:
+  private:
     bool Take(Kind kind, Answer& answer);
 };

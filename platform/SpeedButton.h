@@ -10,7 +10,7 @@ class QButtonGroup;
 // one puts it down and lifts the others, and pressing a down button keeps it
 // down (OnClick still runs).
 class TSpeedButton : public QToolButton {
-public:
+  public:
     TSpeedButton(QWidget* parent, QButtonGroup* group);
 
     bool Down() const { return isChecked(); }

@@ -18,7 +18,7 @@ enum TFillStyle { fsSurface, fsBorder };
 // Pen, brush and current position over a raster. Every operation clips to the
 // raster and, when done, tells the raster it changed.
 class TCanvas {
-public:
+  public:
     explicit TCanvas(TRaster& target) : target_(&target) {}
 
     TPen Pen;
@@ -29,12 +29,12 @@ public:
 
     // Canvas.Pixels(x, y) reads or, assigned to, sets one pixel.
     class PixelRef {
-    public:
+      public:
         PixelRef(TCanvas& canvas, int x, int y) : canvas_(canvas), x_(x), y_(y) {}
         operator TColor() const { return canvas_.target_->Pixel(x_, y_); }
         PixelRef& operator=(TColor c);
 
-    private:
+      private:
         TCanvas& canvas_;
         int x_;
         int y_;
@@ -54,13 +54,12 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     // Only the whole outline is supported: the program passes equal start and
     // end points, and any others draw the whole outline too.
-    void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
-             int endY);
+    void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
     // Paints with the brush; 4-connected.
     void FloodFill(int x, int y, TColor colour, TFillStyle style);
     // The icon at its own size, top-left at (x, y).
     void Draw(int x, int y, const TIconPicture& icon);
 
-private:
+  private:
     TRaster* target_;
 };

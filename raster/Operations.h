@@ -32,10 +32,10 @@ inline constexpr unsigned BF_BOTTOM = 0x0008;
 inline constexpr unsigned BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
 
 // Classic three-dimensional border colours of a sunken edge.
-inline constexpr TColor clEdgeShadow = 0x808080u;     // outer top/left
-inline constexpr TColor clEdgeHighlight = 0xFFFFFFu;  // outer bottom/right
-inline constexpr TColor clEdgeDarkShadow = 0x404040u; // inner top/left
-inline constexpr TColor clEdgeLight = 0xC0C0C0u;      // inner bottom/right
+inline constexpr TColor clEdgeShadow = 0x808080u;      // outer top/left
+inline constexpr TColor clEdgeHighlight = 0xFFFFFFu;   // outer bottom/right
+inline constexpr TColor clEdgeDarkShadow = 0x404040u;  // inner top/left
+inline constexpr TColor clEdgeLight = 0xC0C0C0u;       // inner bottom/right
 
 // Only EDGE_SUNKEN with BF_RECT is drawn: a two-pixel border inside r.
 void DrawEdge(TRaster& dst, const TRect& r, unsigned edge, unsigned flags);

@@ -10,7 +10,7 @@
 // A width × height grid of colours, top row first. Reads outside yield
 // clInvalid and writes outside change nothing, so callers never clip.
 class TRaster {
-public:
+  public:
     TRaster() = default;
     TRaster(int width, int height, TColor fill = clWhite);
 
@@ -21,13 +21,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     TRect Bounds() const { return {0, 0, width_, height_}; }
-    bool Contains(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width_ && y < height_;
-    }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-    TColor Pixel(int x, int y) const {
-        return Contains(x, y) ? pixels_[Index(x, y)] : clInvalid;
-    }
+    TColor Pixel(int x, int y) const { return Contains(x, y) ? pixels_[Index(x, y)] : clInvalid; }
     void SetPixel(int x, int y, TColor c) {
         if (Contains(x, y)) pixels_[Index(x, y)] = c;
     }
@@ -50,7 +46,7 @@ public:
     // The rectangle clipped to the raster.
     TRect Clip(const TRect& r) const;
 
-private:
+  private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);

@@ -27,9 +27,13 @@ void DrawSwatch(TCanvas& canvas, int x, int y, int width, int height, TColor col
     FillRect(target, {x + 2, y + 2, x + width - 2, y + height - 2}, colour);
 }
 
-void TForm1::DrawBackSwatch() { DrawSwatch(Palette->Canvas, kBackSwatch, BackColor); }
+void TForm1::DrawBackSwatch() {
+    DrawSwatch(Palette->Canvas, kBackSwatch, BackColor);
+}
 
-void TForm1::DrawForeSwatch() { DrawSwatch(Palette->Canvas, kForeSwatch, ForeColor); }
+void TForm1::DrawForeSwatch() {
+    DrawSwatch(Palette->Canvas, kForeSwatch, ForeColor);
+}
 
 void TForm1::PalettePaint(QObject*) {
     FillRect(Palette->Surface(), kIndicator, clWhite);

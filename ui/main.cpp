@@ -18,9 +18,8 @@ int main(int argc, char** argv) {
         // opens as if chosen in the open dialog, once the window is up.
         if (argc > 1) {
             Form1->OpenDialog->FileName = QString::fromLocal8Bit(argv[1]);
-            QTimer::singleShot(0, Form1, [] {
-                Application->Dispatch([] { Form1->OpenIcon(Form1->N2); });
-            });
+            QTimer::singleShot(0, Form1,
+                               [] { Application->Dispatch([] { Form1->OpenIcon(Form1->N2); }); });
         }
         Application->Run();
     } catch (const std::exception& error) {

@@ -53,9 +53,10 @@ bool TForm1::OpenIcon(QObject* Sender) {
     // command here, with nothing changed.
     const TIconPicture icon = LoadIconFile(LocalPath(OpenDialog->FileName));
     if (icon.IsEmpty()) {
-        ShowNotice("Не удалось загрузить файл, возможно он имеет\r"
-                   "неправильный формат. Выберите другой файл!",
-                   0);
+        ShowNotice(
+            "Не удалось загрузить файл, возможно он имеет\r"
+            "неправильный формат. Выберите другой файл!",
+            0);
         return false;
     }
     if (icon.Width == 16 && icon.Height == 16) {
@@ -65,9 +66,10 @@ bool TForm1::OpenIcon(QObject* Sender) {
         IconSize = 32;
         Zoom = 8;
     } else {
-        ShowNotice("Иконка должна иметь размер 16x16 или 32x32 пикселей\r"
-                   "Выберите другой файл!",
-                   0);
+        ShowNotice(
+            "Иконка должна иметь размер 16x16 или 32x32 пикселей\r"
+            "Выберите другой файл!",
+            0);
         return false;
     }
     N9Click(Sender);

@@ -4,7 +4,7 @@
 namespace {
 
 class ImageCommandsTest : public FormTest {
-protected:
+  protected:
     TRaster& surface() { return form().WorkingSurface(); }
 
     // A picture where every pixel differs from its neighbours.
@@ -24,8 +24,7 @@ protected:
         ASSERT_EQ(f.SmallIcon->size(), QSize(f.IconSize, f.IconSize));
         for (int y = 0; y < view; y += 3)
             for (int x = 0; x < view; x += 3)
-                ASSERT_EQ(f.BigIcon->Surface().Pixel(x, y),
-                          surface().Pixel(x / f.Zoom, y / f.Zoom))
+                ASSERT_EQ(f.BigIcon->Surface().Pixel(x, y), surface().Pixel(x / f.Zoom, y / f.Zoom))
                     << x << "," << y;
     }
 };

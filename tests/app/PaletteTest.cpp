@@ -54,25 +54,24 @@ TEST_F(PaletteTest, StripAtStartShowsTheIndicatorAndTheSunkenCells) {
     ASSERT_EQ(strip.Width(), 255);
     ASSERT_EQ(strip.Height(), 32);
     for (const StripPixel& p : pixels) {
-        EXPECT_EQ(strip.Pixel(p.x, p.y), p.colour)
-            << p.what << " at " << p.x << "," << p.y << std::hex << " is 0x"
-            << strip.Pixel(p.x, p.y);
+        EXPECT_EQ(strip.Pixel(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y
+                                                   << std::hex << " is 0x" << strip.Pixel(p.x, p.y);
     }
 }
 
 struct Hit {
     Qt::MouseButton button;
     int x, y;
-    int index;         // PaletteIndex afterwards
-    int foreIndex;     // -1: ForeColor unchanged (black)
-    int backIndex;     // -1: BackColor unchanged (white)
+    int index;      // PaletteIndex afterwards
+    int foreIndex;  // -1: ForeColor unchanged (black)
+    int backIndex;  // -1: BackColor unchanged (white)
 };
 
 TEST_F(PaletteTest, PressesTakeTheCellUnderThePointer) {
     const Hit hits[] = {
-        {Qt::LeftButton, 40, 20, 1, 1, -1},   {Qt::LeftButton, 40, 15, 1, 1, -1},
-        {Qt::LeftButton, 40, 14, 0, 0, -1},   {Qt::RightButton, 250, 5, 26, -1, 26},
-        {Qt::LeftButton, 31, 0, 0, 0, -1},    {Qt::LeftButton, 47, 0, 2, 2, -1},
+        {Qt::LeftButton, 40, 20, 1, 1, -1},     {Qt::LeftButton, 40, 15, 1, 1, -1},
+        {Qt::LeftButton, 40, 14, 0, 0, -1},     {Qt::RightButton, 250, 5, 26, -1, 26},
+        {Qt::LeftButton, 31, 0, 0, 0, -1},      {Qt::LeftButton, 47, 0, 2, 2, -1},
         {Qt::RightButton, 254, 31, 27, -1, 27}, {Qt::LeftButton, 30, 20, 0, -1, -1},
         {Qt::MiddleButton, 100, 20, 9, -1, -1},
     };
@@ -157,8 +156,8 @@ TEST(PaletteColourDialog, RealDialogReturnsTheChosenColour) {
     dialog.Color = 0x336699;
     TColor seen = 0;
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; },
-                                    5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
         auto* colourDialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(colourDialog, nullptr);
         const QColor start = colourDialog->currentColor();

@@ -12,7 +12,7 @@
 // A fresh main window per test, shown on the offscreen platform, with the
 // questions answered from a script.
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -30,7 +30,7 @@ protected:
     // Paints the surface's icon square with one colour.
     void FillIcon(TColor colour);
 
-private:
+  private:
     QPoint InWindow(QWidget* widget, QPoint at) const;
 
     std::unique_ptr<TForm1> form_;
