@@ -120,16 +120,25 @@ void TGraphicControl::Present(const TRaster& raster, int width, int height) {
 
 TPaintBox::TPaintBox(QWidget* parent) : TGraphicControl(parent), Canvas(surface_) {
     surface_.OnChange = [this] {
-        if (!painting_) update();
+        if (painting_) return;
+        drawnSinceLastPaint_ = true;
+        update();
     };
 }
 
 void TPaintBox::SizeChanged() {
     surface_.SetSize(width(), height());
+    resized_ = true;
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
-    if (OnPaint) {
+    // A frame asked for by our own drawing shows the raster as it is: running
+    // OnPaint again would only redraw the same pixels on every mouse move. A
+    // raster new or resized since the last frame is always painted whole.
+    const bool ownFrame = drawnSinceLastPaint_ && !resized_;
+    drawnSinceLastPaint_ = false;
+    resized_ = false;
+    if (OnPaint && !ownFrame) {
         painting_ = true;
         Application->Dispatch([&] { OnPaint(this); });
         painting_ = false;

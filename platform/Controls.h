@@ -64,7 +64,8 @@ class TGraphicControl : public QWidget {
 };
 
 // A paint box: its canvas is a raster the size of the control. OnPaint draws
-// into it when Qt asks; drawing outside OnPaint shows at the next frame.
+// into it when the window system asks; drawing outside OnPaint shows at the
+// next frame without OnPaint.
 class TPaintBox : public TGraphicControl {
     TRaster surface_;
 
@@ -81,6 +82,8 @@ class TPaintBox : public TGraphicControl {
 
   private:
     bool painting_ = false;
+    bool drawnSinceLastPaint_ = false;
+    bool resized_ = true;
 };
 
 // An image control holding a bitmap, shown at 1:1 from its top-left corner and
