@@ -12,25 +12,13 @@
 #include <vector>
 
 #include "iconfile/IconReader.h"
+#include "iconfile/SystemReason.h"
 
 namespace {
 
 // Far above any icon the editor could use; stops a mistaken pick of a huge
 // file from being read into memory.
 constexpr std::uint64_t kMaxFileBytes = 16u << 20;
-
-std::string SystemReason(int error) {
-    switch (error) {
-        case ENOENT:
-            return "файл не найден";
-        case EACCES:
-            return "нет прав на чтение файла";
-        case EISDIR:
-            return "это папка, а не файл";
-        default:
-            return "системная ошибка " + std::to_string(error);
-    }
-}
 
 class TFileDescriptor {
   public:
@@ -48,10 +36,10 @@ class TFileDescriptor {
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) throw EIconLoadError(path, SystemReason(errno));
+    if (file.Get() < 0) throw EIconLoadError(path, SystemReason(errno, FileAction::Read));
     struct stat status {};
-    if (fstat(file.Get(), &status) != 0) throw EIconLoadError(path, SystemReason(errno));
-    if (S_ISDIR(status.st_mode)) throw EIconLoadError(path, SystemReason(EISDIR));
+    if (fstat(file.Get(), &status) != 0) throw EIconLoadError(path, SystemReason(errno, FileAction::Read));
+    if (S_ISDIR(status.st_mode)) throw EIconLoadError(path, SystemReason(EISDIR, FileAction::Read));
     // A device or pipe has no size to check beforehand and may never end.
     if (!S_ISREG(status.st_mode)) throw EIconLoadError(path, "это не обычный файл");
     if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes)
@@ -63,7 +51,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     while (filled < bytes.size()) {
         const ssize_t got = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw EIconLoadError(path, SystemReason(errno));
+        if (got < 0) throw EIconLoadError(path, SystemReason(errno, FileAction::Read));
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
         if (filled == bytes.size() && filled <= kMaxFileBytes)

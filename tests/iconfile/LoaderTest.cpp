@@ -86,7 +86,7 @@ TEST_F(LoaderFiles, MessageNamesTheFileAndTheReason) {
 TEST_F(LoaderFiles, ReasonsFromTheSystem) {
     EXPECT_EQ(ReasonFor((Dir / "missing.ico").string()), "файл не найден");
     EXPECT_EQ(ReasonFor(Dir.string()), "это папка, а не файл");
-    EXPECT_EQ(ReasonFor(Write("plain", {1}) + "/below.ico"), "системная ошибка 20");  // ENOTDIR
+    EXPECT_EQ(ReasonFor(Write("plain", {1}) + "/below.ico"), "часть пути не является папкой");
     EXPECT_EQ(ReasonFor("/dev/null"), "это не обычный файл");
 }
 

@@ -1,0 +1,58 @@
+#include "iconfile/SystemReason.h"
+
+#include <cerrno>
+
+std::string SystemReason(int error, FileAction action) {
+    const bool reading = action == FileAction::Read;
+    switch (error) {
+        case ENOENT:
+            return reading ? "файл не найден" : "папка не существует";
+        case EACCES:
+        case EPERM:
+            return reading ? "нет прав на чтение файла" : "нет прав на запись в папку";
+        case EISDIR:
+            return "это папка, а не файл";
+        case ENOTDIR:
+            return "часть пути не является папкой";
+        case ENAMETOOLONG:
+            return "слишком длинное имя файла";
+        case ELOOP:
+            return "символические ссылки в пути образуют петлю";
+        case ENOSPC:
+        case EDQUOT:
+            return "диск заполнен";
+        case EFBIG:
+            return "файл больше, чем разрешено записывать";
+        case EROFS:
+            return "файловая система доступна только для чтения";
+        case EIO:
+            return "ошибка ввода-вывода на диске";
+        case ENXIO:  // opening a socket, or a device that is not there
+        case ENODEV:
+            return "это сокет или недоступное устройство, а не файл";
+        case ETXTBSY:
+        case EBUSY:
+            return "файл занят другой программой";
+        case EMFILE:
+        case ENFILE:
+            return "открыто слишком много файлов";
+        case ENOMEM:
+            return "не хватает памяти";
+        case EEXIST:
+            return "файл уже существует";
+        case EXDEV:
+            return "файл нельзя заменить на другой файловой системе";
+        case EINVAL:
+            return "недопустимое имя файла";
+        case EOPNOTSUPP:
+            return "файловая система не поддерживает эту операцию";
+        case EAGAIN:
+            return "файл временно недоступен";
+        case ESTALE:
+            return "сетевой файл больше недоступен";
+        case EINTR:
+            return "операция прервана";
+        default:
+            return "системная ошибка " + std::to_string(error);
+    }
+}
