@@ -1,0 +1,9 @@
+#pragma once
+
+#include "raster/Raster.h"
+
+// Mirrors and quarter turns of the top-left size × size square of a raster;
+// the pixels outside it keep their place and colour.
+enum class TSquareTurn { FlipHorizontal, FlipVertical, Clockwise, CounterClockwise };
+
+void TurnSquare(TRaster& raster, int size, TSquareTurn turn);
