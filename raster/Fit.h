@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/Raster.h"
+
+// A picture from another program: straight (not premultiplied) alpha, top row
+// first, each pixel a colour in the low 24 bits (0x00BBGGRR) and alpha in the top byte.
+struct TRgbaPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+
+    static constexpr std::uint32_t Make(TColor color, std::uint8_t alpha) {
+        return (color & 0x00FFFFFFu) | (std::uint32_t{alpha} << 24);
+    }
+};
+
+// The icon size a picture of that size becomes: 16 when neither side is
+// longer than 16, else 32.
+int IconSizeFor(int width, int height);
+
+// The picture as a size × size raster: scaled to fit with its aspect kept and
+// centred on back; reduced by area averaging, enlarged by repeating whole
+// pixels when the factor is a whole number (pixel art stays crisp), smoothly
+// otherwise. Then a pixel with alpha below 128 becomes back, and any other
+// pixel its colour composited over back, opaque.
+TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back);
