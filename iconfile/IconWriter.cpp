@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kColorBitCount = 24;
-constexpr std::size_t kColorPixelBytes = kColorBitCount / 8;
 // Four bytes per mask row whatever the width: enough for 32 pixels, and the
 // row stride the format asks for at 16 as well.
 constexpr std::size_t kMaskRowBytes = 4;
@@ -15,10 +13,13 @@ constexpr std::size_t kMaskRowBytes = 4;
 constexpr std::size_t kDirectoryHeaderBytes = 6;
 constexpr std::size_t kDirectoryEntryBytes = 16;
 constexpr std::size_t kBitmapHeaderBytes = 40;
-constexpr std::uint16_t kIconResourceType = 1;
 
 constexpr bool IsSupportedIconSize(int iconSize) {
     return iconSize == 16 || iconSize == 32;
+}
+
+constexpr bool IsSupportedBitCount(int bitCount) {
+    return bitCount == 24 || bitCount == 32;
 }
 
 std::size_t ColorPlaneBytes(const IconImage& image) {
@@ -56,13 +57,16 @@ class LittleEndianWriter {
 }  // namespace
 
 IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTransparency,
-                           TColor backColor) {
+                           TColor backColor, int bitCount) {
     assert(IsSupportedIconSize(iconSize));
+    assert(IsSupportedBitCount(bitCount));
     assert(surface.Width() >= iconSize && surface.Height() >= iconSize);
 
     const auto size = static_cast<std::size_t>(iconSize);
-    const std::size_t colorRowBytes = size * kColorPixelBytes;
+    const auto pixelBytes = static_cast<std::size_t>(bitCount / 8);
+    const std::size_t colorRowBytes = size * pixelBytes;
     IconPlanes planes;
+    planes.BitCount = bitCount;
     planes.ColorBits.assign(size * colorRowBytes, 0);
     planes.MaskBits.assign(size * kMaskRowBytes, 0);
 
@@ -79,9 +83,11 @@ IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTranspa
                 mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
                 continue;
             }
-            color[x * kColorPixelBytes + 0] = GetBValue(pixel);
-            color[x * kColorPixelBytes + 1] = GetGValue(pixel);
-            color[x * kColorPixelBytes + 2] = GetRValue(pixel);
+            std::uint8_t* stored = color + x * pixelBytes;
+            stored[0] = GetBValue(pixel);
+            stored[1] = GetGValue(pixel);
+            stored[2] = GetRValue(pixel);
+            if (pixelBytes == 4) stored[3] = 0xFF;
         }
     }
     return planes;
@@ -93,7 +99,7 @@ IconImage MakeIconImage(const IconPlanes& planes, int iconSize) {
     image.Width = iconSize;
     image.Height = iconSize;
     image.Planes = 1;
-    image.BitCount = kColorBitCount;
+    image.BitCount = static_cast<std::uint8_t>(planes.BitCount);
     image.MaskBits = planes.MaskBits.data();
     image.ColorBits = planes.ColorBits.data();
     assert(planes.ColorBits.size() == ColorPlaneBytes(image));
@@ -101,31 +107,20 @@ IconImage MakeIconImage(const IconPlanes& planes, int iconSize) {
     return image;
 }
 
-std::vector<std::uint8_t> EncodeIconFile(const IconImage& image) {
+IconFileEntry MakeIconEntry(const IconImage& image) {
     assert(image.Width > 0 && image.Width <= 255 && image.Height > 0 && image.Height <= 255);
-
-    const std::size_t colorBytes = ColorPlaneBytes(image);
-    const std::size_t maskBytes = MaskPlaneBytes(image);
-    const std::size_t imageBytes = kBitmapHeaderBytes + colorBytes + maskBytes;
-    const std::size_t imageOffset = kDirectoryHeaderBytes + kDirectoryEntryBytes;
     const auto width = static_cast<std::uint32_t>(image.Width);
     const auto height = static_cast<std::uint32_t>(image.Height);
+    const std::size_t colorBytes = ColorPlaneBytes(image);
+    const std::size_t maskBytes = MaskPlaneBytes(image);
 
-    LittleEndianWriter out(imageOffset + imageBytes);
+    IconFileEntry entry;
+    // Colour count 0: the image has no palette. Planes and bit count stay 0
+    // here: readers take them from the bitmap header, the only place that
+    // carries them.
+    entry.Directory = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
 
-    out.U16(0);  // reserved
-    out.U16(kIconResourceType);
-    out.U16(1);  // image count
-
-    out.U8(width);
-    out.U8(height);
-    out.U8(0);   // colour count: none, the image has no palette
-    out.U8(0);   // reserved
-    out.U16(0);  // planes and bit count stay 0 here: readers take them from
-    out.U16(0);  // the bitmap header, the only place that carries them
-    out.U32(static_cast<std::uint32_t>(imageBytes));
-    out.U32(static_cast<std::uint32_t>(imageOffset));
-
+    LittleEndianWriter out(kBitmapHeaderBytes + colorBytes + maskBytes);
     out.U32(kBitmapHeaderBytes);
     out.U32(width);
     out.U32(2 * height);  // the colour plane and the mask together
@@ -134,8 +129,33 @@ std::vector<std::uint8_t> EncodeIconFile(const IconImage& image) {
     for (int field = 0; field < 6; ++field) {
         out.U32(0);  // compression, image size, resolutions, colours used and important
     }
-
     out.Bytes(image.ColorBits, colorBytes);
     out.Bytes(image.MaskBits, maskBytes);
+    entry.Image = out.Take();
+    return entry;
+}
+
+std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
+                                          std::span<const IconFileEntry> entries) {
+    std::size_t offset = kDirectoryHeaderBytes + kDirectoryEntryBytes * entries.size();
+    std::size_t total = offset;
+    for (const IconFileEntry& entry : entries) total += entry.Image.size();
+
+    LittleEndianWriter out(total);
+    out.U16(0);  // reserved
+    out.U16(type);
+    out.U16(static_cast<std::uint32_t>(entries.size()));
+    for (const IconFileEntry& entry : entries) {
+        out.Bytes(entry.Directory.data(), entry.Directory.size());
+        out.U32(static_cast<std::uint32_t>(entry.Image.size()));
+        out.U32(static_cast<std::uint32_t>(offset));
+        offset += entry.Image.size();
+    }
+    for (const IconFileEntry& entry : entries) out.Bytes(entry.Image.data(), entry.Image.size());
     return out.Take();
+}
+
+std::vector<std::uint8_t> EncodeIconFile(const IconImage& image) {
+    const IconFileEntry entry = MakeIconEntry(image);
+    return ComposeIconFile(kIconFileType, std::span(&entry, 1));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "raster/Colour.h"
@@ -17,10 +19,11 @@ struct IconImage {
     const std::uint8_t* ColorBits;
 };
 
-// The two planes of a 24-bit icon image, each stored bottom row first:
-// colour rows of 3 bytes (blue, green, red) per pixel, mask rows of 4 bytes,
-// most significant bit first, 1 = transparent.
+// The two planes of an icon image, each stored bottom row first: colour rows
+// of 3 bytes (blue, green, red) per pixel, or 4 with alpha after them, mask
+// rows of 4 bytes, most significant bit first, 1 = transparent.
 struct IconPlanes {
+    int BitCount = 24;  // 24, or 32 with an alpha byte per pixel
     std::vector<std::uint8_t> ColorBits;
     std::vector<std::uint8_t> MaskBits;
 };
@@ -28,13 +31,36 @@ struct IconPlanes {
 // Builds the planes from the top-left iconSize square of the surface (iconSize
 // is 16 or 32 and the surface at least that large); nothing outside the square
 // is read. With useTransparency on, every pixel equal to backColor is marked
-// transparent in the mask and stored black in the colour plane.
+// transparent in the mask and stored black in the colour plane. At 32 bits the
+// alpha is 0 where the mask is 1 and 255 elsewhere, for readers that ignore
+// the mask of deep entries.
 IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTransparency,
-                           TColor backColor);
+                           TColor backColor, int bitCount = 24);
 
 // The record that describes planes built for an icon of iconSize; it points
 // into planes, which must outlive it.
 IconImage MakeIconImage(const IconPlanes& planes, int iconSize);
+
+// One picture of an icon or cursor file: the first eight bytes of its
+// directory entry as stored (width, height, colour count, reserved, then
+// planes and bit count for an icon, the hot spot for a cursor) and the bytes
+// of its image (a bitmap with its header, or a PNG stream).
+struct IconFileEntry {
+    std::array<std::uint8_t, 8> Directory{};
+    std::vector<std::uint8_t> Image;
+};
+
+inline constexpr std::uint16_t kIconFileType = 1;
+inline constexpr std::uint16_t kCursorFileType = 2;
+
+// The entry for image: the bitmap header and both planes, with planes and bit
+// count left 0 in the directory, where readers do not look for them.
+IconFileEntry MakeIconEntry(const IconImage& image);
+
+// A file of the type holding the entries in their order, each image stored
+// after the directory in the same order; sizes and offsets are computed here.
+std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
+                                          std::span<const IconFileEntry> entries);
 
 // The bytes of a single-image icon file holding image: 3262 for a 32 × 32
 // 24-bit image, 894 for a 16 × 16 one.

@@ -200,4 +200,28 @@ TEST(WriterPlanes, ImageRecordDescribesTheBuiltPlanes) {
     EXPECT_EQ(image.MaskBits, planes.MaskBits.data());
 }
 
+TEST(WriterPlanes, ThirtyTwoBitsAddAlphaThatFollowsTheMask) {
+    TRaster surface = Surface(16, RGB(10, 20, 30));
+    surface.SetPixel(3, 2, clWhite);  // stored in row 13
+
+    const IconPlanes planes = BuildIconPlanes(surface, 16, true, clWhite, 32);
+
+    Bytes color = Repeated(256, {30, 20, 10, 0xFF});
+    Put(color, 13 * 64 + 12, {0, 0, 0, 0});
+    Bytes mask(64, 0x00);
+    mask[13 * 4] = 0x10;
+    EXPECT_EQ(planes.ColorBits, color);
+    EXPECT_EQ(planes.MaskBits, mask);
+    const IconImage image = MakeIconImage(planes, 16);
+    EXPECT_EQ(image.BitCount, 32);
+    // 40 + 16 × 16 × 4 + 16 × 4
+    EXPECT_EQ(MakeIconEntry(image).Image.size(), 1128u);
+}
+
+TEST(WriterPlanes, ThirtyTwoBitsWithoutTransparencyAreOpaque) {
+    const IconPlanes planes = BuildIconPlanes(Surface(32, clWhite), 32, false, clWhite, 32);
+    EXPECT_EQ(planes.ColorBits, Repeated(1024, {0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(planes.MaskBits, Bytes(128, 0x00));
+}
+
 }  // namespace
