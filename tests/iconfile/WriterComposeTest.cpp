@@ -16,12 +16,14 @@ TEST(ComposeIconFile, DirectoryThenImagesInTheirOrder) {
         {{16, 16, 0, 0, 5, 0, 7, 0}, {0xB1}},
     };
     const Bytes file = ComposeIconFile(kCursorFileType, entries);
+    // clang-format off
     const Bytes expected{
-        0,    0,    2,    0,    2, 0,  // reserved, cursor, two entries
-        48,   48,   0,    0,    1, 0, 32, 0, 3, 0, 0, 0, 38, 0, 0, 0,  // 3 bytes at 6 + 2 × 16
-        16,   16,   0,    0,    5, 0, 7,  0, 1, 0, 0, 0, 41, 0, 0, 0,  // 1 byte right after
+        0, 0, 2, 0, 2, 0,                                    // reserved, cursor, two entries
+        48, 48, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0, 38, 0, 0, 0,  // 3 bytes at 6 + 2 × 16
+        16, 16, 0, 0, 5, 0, 7, 0, 1, 0, 0, 0, 41, 0, 0, 0,   // 1 byte right after
         0xA1, 0xA2, 0xA3, 0xB1,
     };
+    // clang-format on
     EXPECT_EQ(file, expected);
 }
 
