@@ -5,7 +5,10 @@
 
 #include "raster/Raster.h"
 
-// A picture from another program: straight (not premultiplied) alpha, top row
+// Pictures exchanged with other programs (image files, the clipboard), with
+// one rule for transparency both ways.
+
+// A picture from or for another program: straight (not premultiplied) alpha, top row
 // first, each pixel a colour in the low 24 bits (0x00BBGGRR) and alpha in the top byte.
 struct TRgbaPicture {
     int Width = 0;
@@ -27,3 +30,8 @@ int IconSizeFor(int width, int height);
 // otherwise. Then a pixel with alpha below 128 becomes back, and any other
 // pixel its colour composited over back, opaque.
 TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back);
+
+// The top-left size × size square of the surface going out: a pixel is
+// transparent exactly where a saved icon would mark it so (useTransparency on
+// and the pixel equal to back), every other pixel is opaque.
+TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back);

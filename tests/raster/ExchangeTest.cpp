@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Grid.h"
-#include "raster/Fit.h"
+#include "raster/Exchange.h"
 
 namespace {
 
@@ -71,6 +72,38 @@ TEST(FitPicture, IconSizeByTheLongerSide) {
                     {32, 32, 32}, {48, 48, 32}, {1000, 10, 32}};
     for (const auto& c : cases)
         EXPECT_EQ(IconSizeFor(c.width, c.height), c.size) << c.width << "x" << c.height;
+}
+
+TEST(ExportPicture, TransparentExactlyWhereTheIconMaskWouldBe) {
+    TRaster surface(3, 3, clWhite);
+    surface.SetPixel(0, 0, kBack);
+    surface.SetPixel(1, 0, clBlack);
+    surface.SetPixel(2, 2, kBack);  // outside the 2 × 2 square
+    struct {
+        bool useTransparency;
+        std::vector<std::uint32_t> pixels;
+    } const cases[]{
+        {true,
+         {TRgbaPicture::Make(kBack, 0), TRgbaPicture::Make(clBlack, 255),
+          TRgbaPicture::Make(clWhite, 255), TRgbaPicture::Make(clWhite, 255)}},
+        {false,
+         {TRgbaPicture::Make(kBack, 255), TRgbaPicture::Make(clBlack, 255),
+          TRgbaPicture::Make(clWhite, 255), TRgbaPicture::Make(clWhite, 255)}},
+    };
+    for (const auto& c : cases) {
+        const TRgbaPicture picture = ExportPicture(surface, 2, c.useTransparency, kBack);
+        EXPECT_EQ(picture.Width, 2);
+        EXPECT_EQ(picture.Height, 2);
+        EXPECT_EQ(picture.Pixels, c.pixels) << c.useTransparency;
+    }
+}
+
+TEST(ExportPicture, ComesBackUnchangedThroughTheImportRule) {
+    TRaster surface(2, 2, clBlack);
+    surface.SetPixel(0, 0, kBack);
+    const TRaster back = FitPicture(ExportPicture(surface, 2, true, kBack), 2, kBack);
+    EXPECT_EQ(back.Pixel(0, 0), kBack);
+    EXPECT_EQ(back.Pixel(1, 0), clBlack);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "raster/Fit.h"
+#include "raster/Exchange.h"
 
 #include <algorithm>
 #include <array>
@@ -105,4 +105,17 @@ TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back) {
         }
     }
     return result;
+}
+
+TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back) {
+    TRgbaPicture picture{size, size, {}};
+    picture.Pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const TColor pixel = surface.Pixel(x, y);
+            const bool transparent = useTransparency && pixel == back;
+            picture.Pixels.push_back(TRgbaPicture::Make(pixel, transparent ? 0 : 255));
+        }
+    }
+    return picture;
 }
