@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "iconfile/IconWriter.h"
+#include "iconfile/PngWriter.h"
 #include "iconfile/SafeFileWriter.h"
 
 namespace {
@@ -138,6 +139,28 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::string("icotool")),
                      testing::ValuesIn(kScenarios)),
     [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
+
+// A PNG going out follows the rule of the icon's mask, so Pillow must read
+// the same picture from it as the icon decoders do from the icon.
+class WriterPngInterop : public testing::TestWithParam<Scenario> {};
+
+TEST_P(WriterPngInterop, DecodesToThePictureTheIconShows) {
+    const Scenario& scenario = GetParam();
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const TRaster surface = Picture(scenario);
+    const std::vector<std::uint8_t> png = EncodePng(
+        ExportPicture(surface, scenario.iconSize, scenario.useTransparency, scenario.backColor));
+    const std::string file = folder.Path() + "/" + scenario.name + ".png";
+    ASSERT_EQ(WriteFileReplacing(file, png).status, FileWriteResult::Status::Written);
+
+    const ToolRun run = RunDecodeTool("png", file);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_EQ(run.output, ExpectedPicture(scenario, surface));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, WriterPngInterop, testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriterInteropListing, IcotoolSeesOne24BitImageOfEachSize) {
     ScratchFolder folder;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Decodes an icon file with an independent decoder and prints its picture.
+"""Decodes an icon file (or, with png, a PNG file) with an independent decoder
+and prints its picture.
 
-usage: writer_decode.py pillow|imagemagick|icotool FILE
+usage: writer_decode.py pillow|imagemagick|icotool|png FILE
        writer_decode.py icotool-list FILE
 
 The picture is printed as a first line "WxH", then one line per row, top row
@@ -54,6 +55,13 @@ def decode_pillow(path):
     return image.convert("RGBA")
 
 
+def decode_png(path):
+    image = load_pillow().open(path)
+    if image.format != "PNG" or image.mode != "RGBA":
+        fail(f"Pillow reads {path} as {image.format} {image.mode}, not an RGBA PNG")
+    return image
+
+
 def decode_imagemagick(path):
     require(CONVERT, "imagemagick")
     # PNG out keeps the size with the pixels; Pillow's PNG reader is not its ICO one.
@@ -95,7 +103,7 @@ def main():
         sys.stdout.write(run([ICOTOOL, "--list", path]).decode())
         return
     decoders = {"pillow": decode_pillow, "imagemagick": decode_imagemagick,
-                "icotool": decode_icotool}
+                "icotool": decode_icotool, "png": decode_png}
     if decoder not in decoders:
         fail(f"unknown decoder {decoder!r}")
     print_picture(decoders[decoder](path))
