@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "editor/Preview.h"
+
+namespace {
+
+constexpr TColor kRed = 0x0000FFu;
+constexpr TColor kBack = 0x00FF00u;
+
+// A 16 × 16 picture of back colour with one red pixel at (3, 5), on a 32 × 32
+// surface whose hidden part is red too (it must never show).
+TRaster Surface() {
+    TRaster surface(32, 32, kRed);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) surface.SetPixel(x, y, x == 3 && y == 5 ? kRed : kBack);
+    return surface;
+}
+
+TColor BackgroundOf(int background, TPoint at) {
+    const TPreviewLayout layout(16);
+    if (background < 4) return TPreviewLayout::kPlain[background];
+    const int x = at.X - background * layout.CellWidth();
+    return TPreviewLayout::kChecker[(x / 4 + at.Y / 4) % 2];
+}
+
+TEST(Preview, ShowsTheSavedPictureOverEveryBackgroundAtBothScales) {
+    const TPreviewLayout layout(16);
+    const TRaster preview = RenderPreview(Surface(), 16, true, kBack);
+    ASSERT_EQ(preview.Width(), layout.Width());
+    ASSERT_EQ(preview.Height(), layout.Height());
+    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+        const TPoint one = layout.OneToOne(b);
+        const TPoint two = layout.Doubled(b);
+        EXPECT_EQ(preview.Pixel(one.X + 3, one.Y + 5), kRed) << b;
+        for (const TPoint p : {TPoint{6, 10}, TPoint{7, 10}, TPoint{6, 11}, TPoint{7, 11}})
+            EXPECT_EQ(preview.Pixel(two.X + p.X, two.Y + p.Y), kRed) << b;
+        // Transparent pixels, and the hidden part past the icon, show the background.
+        for (const TPoint p : {TPoint{one.X, one.Y}, TPoint{one.X + 16, one.Y + 5},
+                               TPoint{two.X + 8, two.Y + 10}, TPoint{two.X + 32, two.Y}})
+            EXPECT_EQ(preview.Pixel(p.X, p.Y), BackgroundOf(b, p)) << b << " " << p.X;
+    }
+}
+
+TEST(Preview, WithoutTransparencyEveryPixelIsOpaque) {
+    const TPreviewLayout layout(16);
+    const TRaster preview = RenderPreview(Surface(), 16, false, kBack);
+    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+        EXPECT_EQ(preview.Pixel(layout.OneToOne(b).X, layout.OneToOne(b).Y), kBack) << b;
+        EXPECT_EQ(preview.Pixel(layout.Doubled(b).X + 31, layout.Doubled(b).Y + 31), kBack) << b;
+    }
+}
+
+TEST(Preview, CheckerboardAlternatesInFourPixelSquares) {
+    const TPreviewLayout layout(32);
+    const TRaster preview = RenderPreview(TRaster(32, 32, kBack), 32, true, kBack);
+    const int left = 4 * layout.CellWidth();
+    EXPECT_EQ(preview.Pixel(left, 0), TPreviewLayout::kChecker[0]);
+    EXPECT_EQ(preview.Pixel(left + 3, 3), TPreviewLayout::kChecker[0]);
+    EXPECT_EQ(preview.Pixel(left + 4, 0), TPreviewLayout::kChecker[1]);
+    EXPECT_EQ(preview.Pixel(left, 4), TPreviewLayout::kChecker[1]);
+    EXPECT_EQ(preview.Pixel(left + 4, 4), TPreviewLayout::kChecker[0]);
+}
+
+}  // namespace
