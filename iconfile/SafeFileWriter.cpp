@@ -70,7 +70,7 @@ int CheckReplaceable(const Target& target) {
     if (S_ISDIR(target.status.st_mode)) return EISDIR;
     // A device or a FIFO is never replaced by a regular file, and no temporary
     // file is ever made beside it (in /dev, say): such a target is refused.
-    if (!S_ISREG(target.status.st_mode)) return ENOTSUP;
+    if (!S_ISREG(target.status.st_mode)) return EOPNOTSUPP;
     // Renaming would replace a file its user may not write (a read-only file in
     // a writable folder); writing in place would have been refused, so refuse.
     if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
@@ -96,18 +96,16 @@ int CreateTemporary(const std::string& targetPath, std::string& temporaryPath) {
     return -1;
 }
 
-int CopyOwnerAndMode(int fd, const struct stat& original) {
-    // Only root may give a file away, and a user keeps a group only if a
-    // member: a refused chown leaves the new file with the writer as owner.
-    (void)fchown(fd, original.st_uid, original.st_gid);
-    // After chown, which clears set-user-ID and set-group-ID bits.
-    if (fchmod(fd, original.st_mode & 07777) != 0) return errno;
-    return 0;
+// False when the new file cannot be given the target's owner and group: only
+// root may give a file away, and a user keeps a group only if a member.
+bool TakeOwner(int fd, const struct stat& original) {
+    return fchown(fd, original.st_uid, original.st_gid) == 0;
 }
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    off_t offset = 0;
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        const ssize_t written = pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -115,8 +113,83 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
         // Never seen for a regular file; would otherwise loop for ever.
         if (written == 0) return EIO;
         bytes = bytes.subspan(static_cast<std::size_t>(written));
+        offset += written;
     }
     return 0;
+}
+
+// Returns errno, or 0 with the whole file in content.
+int ReadAll(int fd, std::vector<std::uint8_t>& content) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return errno;
+    content.resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == content.size()) content.resize(content.size() * 2);
+        const ssize_t got =
+            pread(fd, content.data() + filled, content.size() - filled, static_cast<off_t>(filled));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    content.resize(filled);
+    return 0;
+}
+
+// Returns errno, or 0 when the file holds exactly bytes and they are on disk.
+int Overwrite(int fd, std::span<const std::uint8_t> bytes, std::size_t oldSize) {
+    if (bytes.size() > oldSize) {
+        // Asks for the room first, so that a full disk is found before the old
+        // bytes are touched. Not every file system can say; then writing will.
+        if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+            (errno == ENOSPC || errno == EDQUOT)) {
+            return errno;
+        }
+    }
+    if (const int error = WriteAll(fd, bytes)) return error;
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+    if (fsync(fd) != 0) return errno;
+    return 0;
+}
+
+FileWriteResult WriteInPlace(const Target& target, std::span<const std::uint8_t> bytes) {
+    // The links were followed already; one that appeared since is refused.
+    const int fd = open(target.path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {Status::CannotCreate, errno, FileAction::Overwrite};
+    struct stat status {};
+    int error = fstat(fd, &status) != 0 ? errno : 0;
+    if (!error && !S_ISREG(status.st_mode)) error = EOPNOTSUPP;
+    std::vector<std::uint8_t> old;
+    if (!error) error = ReadAll(fd, old);
+    if (error) {
+        close(fd);
+        return {Status::CannotCreate, error, FileAction::Overwrite};
+    }
+    error = Overwrite(fd, bytes, old.size());
+    // Putting the old bytes back needs no more room than they had.
+    if (error) (void)Overwrite(fd, old, old.size());
+    // Once fsync has succeeded the bytes are on disk, so a failing close
+    // (Linux frees the descriptor anyway) changes nothing.
+    close(fd);
+    if (error) return {Status::WriteFailed, error, FileAction::Overwrite};
+    return {Status::Written, 0};
+}
+
+// A new file made under its own name: on failure it is removed again.
+FileWriteResult WriteNew(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return {Status::CannotCreate, errno};
+    int error = WriteAll(fd, bytes);
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (error) {
+        unlink(path.c_str());
+        return {Status::WriteFailed, error};
+    }
+    return {Status::Written, 0};
 }
 
 // Best effort: the target has been replaced already, so a failure here only
@@ -136,14 +209,34 @@ FileWriteResult WriteFileReplacing(const std::string& path, std::span<const std:
 
     Target target;
     if (const int error = ResolveTarget(path, target)) return {Status::CannotCreate, error};
-    if (const int error = CheckReplaceable(target)) return {Status::CannotCreate, error};
+    if (const int error = CheckReplaceable(target)) {
+        return {Status::CannotCreate, error,
+                target.exists ? FileAction::Overwrite : FileAction::Write};
+    }
+    // A replacement would leave the other names with the old content.
+    if (target.exists && target.status.st_nlink > 1) return WriteInPlace(target, bytes);
 
     // Beside the target, so the rename stays on one file system and is atomic.
     std::string temporaryPath;
     const int fd = CreateTemporary(target.path, temporaryPath);
-    if (fd < 0) return {Status::CannotCreate, errno};
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENAMETOOLONG) {
+            return target.exists ? WriteInPlace(target, bytes) : WriteNew(target.path, bytes);
+        }
+        if (target.exists && (error == EACCES || error == EPERM)) {
+            return WriteInPlace(target, bytes);
+        }
+        return {Status::CannotCreate, error};
+    }
+    if (target.exists && !TakeOwner(fd, target.status)) {
+        close(fd);
+        unlink(temporaryPath.c_str());
+        return WriteInPlace(target, bytes);
+    }
 
-    int error = target.exists ? CopyOwnerAndMode(fd, target.status) : 0;
+    // After chown, which clears set-user-ID and set-group-ID bits.
+    int error = target.exists && fchmod(fd, target.status.st_mode & 07777) != 0 ? errno : 0;
     if (!error) error = WriteAll(fd, bytes);
     if (!error && fsync(fd) != 0) error = errno;
     // Linux frees the descriptor even when close fails, so it is never retried.

@@ -4,6 +4,10 @@
 
 std::string SystemReason(int error, FileAction action) {
     const bool reading = action == FileAction::Read;
+    if (action == FileAction::Overwrite) {
+        if (error == EACCES || error == EPERM) return "нет прав на запись в файл";
+        if (error == EOPNOTSUPP) return "это не обычный файл";
+    }
     switch (error) {
         case ENOENT:
             return reading ? "файл не найден" : "папка не существует";

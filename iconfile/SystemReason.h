@@ -3,8 +3,15 @@
 #include <string>
 
 // What the user was doing when the system refused: the same errno reads
-// differently for a file being opened and for one being saved.
-enum class FileAction { Read, Write };
+// differently for a file being opened, a new file being made in its folder
+// and an existing file being written over.
+enum class FileAction {
+    Read,
+    Write,
+    // EOPNOTSUPP here means the target is no regular file (a device, a FIFO,
+    // a socket), which is never written over.
+    Overwrite,
+};
 
 // The one table from errno to a reason in Russian words, lower case, without
 // a closing full stop, for the second line of a message that names the file.

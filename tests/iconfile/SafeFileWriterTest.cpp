@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,9 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "iconfile/SafeFileWriter.h"
@@ -310,6 +313,7 @@ struct PermissionCase {
     mode_t folderMode;
     bool targetExists;
     mode_t targetMode;
+    FileAction refused;  // the folder for a new file, else the target
 };
 void PrintTo(const PermissionCase& c, std::ostream* out) {
     *out << c.name;
@@ -338,55 +342,209 @@ TEST_P(SafeFileWritePermission, RefusesWithoutTheRightAndKeepsTheTarget) {
     ASSERT_TRUE(result.has_value()) << "the child could not drop root or died";
     EXPECT_EQ(result->status, Status::CannotCreate);
     EXPECT_EQ(result->errorCode, EACCES) << std::strerror(result->errorCode);
+    EXPECT_EQ(result->action, c.refused);
     EXPECT_EQ(Snapshot(folder_.Path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SafeFileWritePermission,
-    testing::Values(
-        // The target itself is writable: in place it could be, but never safely.
-        PermissionCase{"LockedFolderWritableTarget", 0555, true, 0666},
-        PermissionCase{"LockedFolderNewTarget", 0555, false, 0},
-        PermissionCase{"OpenFolderReadOnlyTarget", 0777, true, 0444}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SafeFileWritePermission,
+                         testing::Values(PermissionCase{"LockedFolderNewTarget", 0555, false, 0,
+                                                        FileAction::Write},
+                                         PermissionCase{"LockedFolderReadOnlyTarget", 0555, true,
+                                                        0444, FileAction::Overwrite},
+                                         PermissionCase{"OpenFolderReadOnlyTarget", 0777, true,
+                                                        0444, FileAction::Overwrite}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The ways a target reaches the disk, each set up for a writer that is nobody
+// (or the user running the tests), in a folder of its own under base: a
+// replacement beside it, a new file, and an existing file written in place
+// because a replacement could not be made or would change what it is.
+struct Route {
+    const char* name;
+    bool inPlace;        // the file keeps its inode
+    bool needsRoot;      // gives the file to another user
+    gid_t writersGroup;  // a supplementary group the writer keeps, or 0
+    // Returns the path to write; the target holds old unless the route is for a new file.
+    std::function<std::string(const std::string& base, const Bytes& old)> make;
+};
+void PrintTo(const Route& r, std::ostream* out) {
+    *out << r.name;
+}
+
+// A colleague's file: another owner, a group the writer belongs to.
+constexpr uid_t kColleague = 4242;
+constexpr gid_t kSharedGroup = 4243;
+
+std::string WritersFolder(const std::string& path) {
+    fs::create_directories(path);
+    if (RunningAsRoot() && chown(path.c_str(), kNobody, kNoGroup) != 0) return {};
+    return path;
+}
+
+std::string WritersFile(const std::string& path, const Bytes& old, mode_t mode = 0644) {
+    WriteDirectly(path, old, mode);
+    if (RunningAsRoot() && chown(path.c_str(), kNobody, kNoGroup) != 0) return {};
+    return path;
+}
+
+// A folder under base whose icon.ico has a path of exactly length bytes.
+std::string FolderForPathOfLength(const std::string& base, std::size_t length) {
+    const std::size_t folderLength = length - std::string("/icon.ico").size();
+    std::string folder = base;
+    while (folder.size() < folderLength) {
+        const std::size_t room = folderLength - folder.size() - 1;
+        // Never a last component shorter than a few bytes.
+        const std::size_t component = room > 250 ? 200 : room;
+        folder += "/" + std::string(component, 'd');
+    }
+    return folder;
+}
+
+// The temporary name adds 22 bytes to the target's path: one of 4080 still
+// opens, but no file beside it can be made.
+constexpr std::size_t kLongPath = 4080;
+static_assert(kLongPath < PATH_MAX && kLongPath + 22 >= PATH_MAX);
+
+const Route kRoutes[] = {
+    {"Replaced", false, false, 0,
+     [](const std::string& base, const Bytes& old) {
+         return WritersFile(WritersFolder(base + "/f") + "/icon.ico", old);
+     }},
+    {"NewFile", false, false, 0,
+     [](const std::string& base, const Bytes&) {
+         return WritersFolder(base + "/f") + "/icon.ico";
+     }},
+    {"LockedFolder", true, false, 0,
+     [](const std::string& base, const Bytes& old) {
+         const std::string folder = WritersFolder(base + "/f");
+         const std::string path = WritersFile(folder + "/icon.ico", old);
+         return chmod(folder.c_str(), 0555) == 0 ? path : std::string();
+     }},
+    {"HardLinked", true, false, 0,
+     [](const std::string& base, const Bytes& old) {
+         const std::string folder = WritersFolder(base + "/f");
+         const std::string path = WritersFile(folder + "/icon.ico", old);
+         return link(path.c_str(), (folder + "/other-name.ico").c_str()) == 0 ? path
+                                                                              : std::string();
+     }},
+    {"ColleaguesFile", true, true, kSharedGroup,
+     [](const std::string& base, const Bytes& old) {
+         const std::string path = WritersFolder(base + "/f") + "/icon.ico";
+         WriteDirectly(path, old, 0664);
+         return chown(path.c_str(), kColleague, kSharedGroup) == 0 ? path : std::string();
+     }},
+    {"PathTooLongForATemporaryName", true, false, 0,
+     [](const std::string& base, const Bytes& old) {
+         return WritersFile(WritersFolder(FolderForPathOfLength(base, kLongPath)) + "/icon.ico",
+                            old);
+     }},
+    {"NewFileWithAPathTooLongForATemporaryName", false, false, 0,
+     [](const std::string& base, const Bytes&) {
+         return WritersFolder(FolderForPathOfLength(base, kLongPath)) + "/icon.ico";
+     }},
+};
+
+bool DropRootKeeping(gid_t group) {
+    if (!RunningAsRoot()) return true;
+    return setgroups(group != 0 ? 1 : 0, &group) == 0 &&
+           setresgid(kNoGroup, kNoGroup, kNoGroup) == 0 &&
+           setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+class SafeFileWriteRoute : public SafeFileWrite,
+                           public testing::WithParamInterface<std::tuple<Route, std::size_t>> {
+  protected:
+    void SetUp() override {
+        SafeFileWrite::SetUp();
+        if (route().needsRoot && !RunningAsRoot()) GTEST_SKIP() << "needs root to make the file";
+        old_ = Bytes(std::get<1>(GetParam()), 'o');
+        target_ = route().make(folder_.Path(), old_);
+        ASSERT_FALSE(target_.empty()) << "could not set the route up";
+        exists_ = fs::exists(target_);
+        if (exists_) {
+            ASSERT_EQ(stat(target_.c_str(), &before_), 0);
+        }
+    }
+    const Route& route() const { return std::get<0>(GetParam()); }
+
+    std::optional<FileWriteResult> WriteInChild(const std::function<bool()>& alsoPrepare) {
+        const gid_t group = route().writersGroup;
+        return InChild([&] { return DropRootKeeping(group) && alsoPrepare(); },
+                       [&] { return WriteFileReplacing(target_, new_); });
+    }
+
+    Bytes old_;
+    std::string target_;
+    bool exists_ = false;
+    struct stat before_ {};
+};
+
+std::string RouteName(const testing::TestParamInfo<std::tuple<Route, std::size_t>>& info) {
+    return std::string(std::get<0>(info.param).name) + "Old" +
+           std::to_string(std::get<1>(info.param));
+}
+
+TEST_P(SafeFileWriteRoute, WritesTheBytesAndKeepsOwnerModeAndLinks) {
+    std::set<std::string> names;
+    for (const auto& [name, _] : Snapshot(folder_.Path())) names.insert(name);
+    if (!exists_) names.insert(fs::path(target_).lexically_relative(folder_.Path()));
+
+    const auto result = WriteInChild([] { return true; });
+
+    ASSERT_TRUE(result.has_value()) << "the child could not drop root or died";
+    ASSERT_EQ(result->status, Status::Written) << std::strerror(result->errorCode);
+    EXPECT_EQ(ReadAll(target_), new_);
+    std::set<std::string> namesAfter;
+    for (const auto& [name, _] : Snapshot(folder_.Path())) namesAfter.insert(name);
+    EXPECT_EQ(namesAfter, names) << "a temporary file was left, or the target lost";
+    if (!exists_) return;
+    struct stat after {};
+    ASSERT_EQ(stat(target_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before_.st_uid);
+    EXPECT_EQ(after.st_gid, before_.st_gid);
+    EXPECT_EQ(after.st_mode, before_.st_mode);
+    EXPECT_EQ(after.st_nlink, before_.st_nlink);
+    if (route().inPlace) {
+        EXPECT_EQ(after.st_ino, before_.st_ino) << "replaced, not written in place";
+    }
+    const std::string otherName = fs::path(target_).parent_path() / "other-name.ico";
+    if (fs::exists(otherName)) {
+        EXPECT_EQ(ReadAll(otherName), new_);
+    }
+}
+
+// Old content shorter and longer than the new.
+INSTANTIATE_TEST_SUITE_P(Routes, SafeFileWriteRoute,
+                         testing::Combine(testing::ValuesIn(kRoutes),
+                                          testing::Values(std::size_t{8}, std::size_t{5000})),
+                         RouteName);
 
 // A file size limit makes write fail with EFBIG, as a full disk would with
 // ENOSPC: at once, or after a first short write has put part of the bytes down.
-struct FullDiskCase {
-    const char* name;
-    rlim_t fileSizeLimit;
-    bool targetExists;
-};
-void PrintTo(const FullDiskCase& c, std::ostream* out) {
-    *out << c.name;
-}
+class SafeFileWriteRouteFullDisk : public SafeFileWriteRoute {};
 
-class SafeFileWriteFullDisk : public SafeFileWrite,
-                              public testing::WithParamInterface<FullDiskCase> {};
-
-TEST_P(SafeFileWriteFullDisk, FailsAndKeepsTheTargetAsItWas) {
-    const FullDiskCase& c = GetParam();
-    const std::string target = folder_ / "icon.ico";
-    if (c.targetExists) WriteDirectly(target, kOldContent);
+TEST_P(SafeFileWriteRouteFullDisk, FailsAndKeepsEverythingAsItWas) {
+    const rlim_t fileSizeLimit = std::get<1>(GetParam());
     const auto before = Snapshot(folder_.Path());
-    const auto limitFileSize = [&] {
-        const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+
+    const auto result = WriteInChild([&] {
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
         return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    };
+    });
 
-    const auto result = InChild(limitFileSize, [&] { return WriteFileReplacing(target, new_); });
-
-    ASSERT_TRUE(result.has_value()) << "the child could not lower its limit or died";
+    ASSERT_TRUE(result.has_value()) << "the child could not prepare or died";
     EXPECT_EQ(result->status, Status::WriteFailed);
     EXPECT_EQ(result->errorCode, EFBIG) << std::strerror(result->errorCode);
     EXPECT_EQ(Snapshot(folder_.Path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SafeFileWriteFullDisk,
-                         testing::Values(FullDiskCase{"NothingFitsNewFile", 0, false},
-                                         FullDiskCase{"NothingFitsExistingFile", 0, true},
-                                         FullDiskCase{"HalfFitsNewFile", 1000, false},
-                                         FullDiskCase{"HalfFitsExistingFile", 1000, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The limit is the second parameter here: nothing fits, or a first part does.
+INSTANTIATE_TEST_SUITE_P(Routes, SafeFileWriteRouteFullDisk,
+                         testing::Combine(testing::ValuesIn(kRoutes),
+                                          testing::Values(std::size_t{0}, std::size_t{1000})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == 0 ? "NothingFits" : "HalfFits");
+                         });
 
 }  // namespace
