@@ -97,7 +97,8 @@ class TForm1 : public TForm {
     // Views (editor/Views.cpp).
     void BigIconPaint(QObject* Sender);
     bool MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) const;
-    void ShowNotice(const char* Format, int Code);
+    // Detail, when given, is a line of its own after the formatted text.
+    void ShowNotice(const char* Format, int Code, const QString& Detail = QString());
 
     // Drawing tools (editor/Tools.cpp).
     void BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -120,7 +121,7 @@ class TForm1 : public TForm {
     void DrawForeSwatch();
 
     // Document commands (iconfile/form/).
-    bool WriteIcon();
+    bool WriteIcon(const QString& FileName);
     int WriteIconFile(const struct IconImage& Image, const QString& FileName);
     bool SaveIcon(bool UseName);
     bool QuerySave();

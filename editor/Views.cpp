@@ -39,7 +39,7 @@ void TForm1::ShowIconSize() {
     Label1->setText(SmallIcon->width() == 32 ? "32x32" : "16x16");
 }
 
-void TForm1::ShowNotice(const char* Format, int Code) {
+void TForm1::ShowNotice(const char* Format, int Code, const QString& Detail) {
     // The formats are the program's own texts with at most one %d; it is
     // substituted here rather than handed to printf.
     QString text = QString::fromUtf8(Format);
@@ -47,6 +47,8 @@ void TForm1::ShowNotice(const char* Format, int Code) {
     if (at >= 0) text.replace(at, 2, QString::number(Code));
     constexpr int kBufferCharacters = 128;
     text.truncate(kBufferCharacters - 1);
+    // Not cut to the buffer: it may carry a long file name.
+    if (!Detail.isEmpty()) text += "\n" + Detail;
     Application->MessageBox(text, ProgramTitle,
                             MB_OK | (Code != 0 ? MB_ICONERROR : MB_ICONINFORMATION));
 }

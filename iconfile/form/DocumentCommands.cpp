@@ -17,9 +17,12 @@ bool TForm1::QuerySave() {
 }
 
 bool TForm1::SaveIcon(bool UseName) {
-    if (UseName && HasFileName) return WriteIcon();
-    if (!SaveDialog->Execute()) return false;
-    return WriteIcon();
+    if (UseName && HasFileName) return WriteIcon(SaveDialog->FileName);
+    // Asked on a copy: a refused name must not become the next save's target
+    // nor the folder the dialog opens in next time.
+    TSaveDialog chosen = *SaveDialog;
+    if (!chosen.Execute()) return false;
+    return WriteIcon(chosen.FileName);
 }
 
 void TForm1::N16x161Click(QObject* Sender) {

@@ -3,12 +3,15 @@
 #include "iconfile/Caption.h"
 #include "iconfile/IconWriter.h"
 #include "iconfile/SafeFileWriter.h"
+#include "iconfile/SystemReason.h"
 
-bool TForm1::WriteIcon() {
+bool TForm1::WriteIcon(const QString& FileName) {
     const IconPlanes planes =
         BuildIconPlanes(WorkingSurface(), IconSize, N32->Checked(), BackColor);
-    if (WriteIconFile(MakeIconImage(planes, IconSize), SaveDialog->FileName) != 0) return false;
-    SetCaption(QString::fromStdString(DocumentCaption(LocalPath(SaveDialog->FileName))));
+    if (WriteIconFile(MakeIconImage(planes, IconSize), FileName) != 0) return false;
+    // The name becomes the document's only once the file holds the picture.
+    SaveDialog->FileName = FileName;
+    SetCaption(QString::fromStdString(DocumentCaption(LocalPath(FileName))));
     HasFileName = 1;
     Modified = 0;
     return true;
@@ -17,15 +20,18 @@ bool TForm1::WriteIcon() {
 int TForm1::WriteIconFile(const IconImage& Image, const QString& FileName) {
     const std::vector<std::uint8_t> bytes = EncodeIconFile(Image);
     const FileWriteResult result = WriteFileReplacing(LocalPath(FileName), bytes);
+    const QString why =
+        QString("Не удалось сохранить «%1»: %2.")
+            .arg(FileName, QString::fromStdString(SystemReason(result.errorCode, result.action)));
     switch (result.status) {
         case FileWriteResult::Status::Written:
             return 0;
         case FileWriteResult::Status::CannotCreate:
-            ShowNotice("Cannot create file!", 0);
+            ShowNotice("Cannot create file!", 0, why);
             return 1;
         case FileWriteResult::Status::WriteFailed:
             // The file on disk is as it was before; only the save failed.
-            ShowNotice("Ошибка записи файла: %d", result.errorCode);
+            ShowNotice("Ошибка записи файла: %d", result.errorCode, why);
             return 1;
     }
     return 1;

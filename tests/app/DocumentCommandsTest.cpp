@@ -1,11 +1,13 @@
 // New, Open, Save, Save As, Exit, Close and the unsaved-drawing question.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
@@ -24,6 +26,11 @@ const QString kBadFormat =
     "Не удалось загрузить файл, возможно он имеет\rнеправильный формат. Выберите другой файл!";
 const QString kBadSize =
     "Иконка должна иметь размер 16x16 или 32x32 пикселей\rВыберите другой файл!";
+
+// A refused save: the documented first line, then the file and why.
+QString CannotSaveText(const QString& firstLine, const QString& path, const QString& reason) {
+    return firstLine + "\nНе удалось сохранить «" + path + "»: " + reason + ".";
+}
 
 class DocumentCommandsTest : public FormTest {
   protected:
@@ -172,15 +179,24 @@ TEST_F(DocumentCommandsTest, YesThenCancelledSaveDialogAsksAgain) {
     EXPECT_EQ(questions().unexpected, 0);
 }
 
-TEST_F(DocumentCommandsTest, YesThenFailedSaveAsksAgain) {
+TEST_F(DocumentCommandsTest, YesThenFailedSaveAsksAgainOfferingTheSameName) {
     form().Modified = 1;
     questions().AnswerMessage(IDYES);
     questions().AnswerSave(PathOf("missing-folder/a.ico"));
     questions().AnswerMessage(IDOK);  // "Cannot create file!"
+    questions().AnswerMessage(IDYES);
+    questions().CancelDialog(Kind::SaveDialog);
     questions().AnswerMessage(IDNO);
     EXPECT_TRUE(form().QuerySave());
-    EXPECT_EQ(Asked(Kind::Message, kQuestion), 2);
-    EXPECT_EQ(Asked(Kind::Message, "Cannot create file!"), 1);
+    EXPECT_EQ(questions().unexpected, 0);
+    EXPECT_EQ(Asked(Kind::Message, kQuestion), 3);
+    EXPECT_EQ(
+        Asked(Kind::Message, CannotSaveText("Cannot create file!", PathOf("missing-folder/a.ico"),
+                                            "папка не существует")),
+        1);
+    ASSERT_EQ(Asked(Kind::SaveDialog), 2);
+    EXPECT_EQ(questions().asked[4].caption, questions().asked[1].caption)
+        << "the refused name is offered";
     EXPECT_EQ(form().Modified, 1);
 }
 
@@ -345,22 +361,6 @@ TEST_F(DocumentCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
     }
 }
 
-TEST_F(DocumentCommandsTest, FailedSaveKeepsFlagsCaptionAndTheFileOnDisk) {
-    const QString icon = MakeIcon("kept.ico", 32, Gradient);
-    questions().AnswerOpen(icon);
-    form().N2->trigger();
-    const QString caption = form().Caption();
-    form().Modified = 1;
-    questions().AnswerSave(PathOf("no/such/folder/x.ico"));
-    questions().AnswerMessage(IDOK);
-    form().N4->trigger();
-    ASSERT_EQ(Asked(Kind::Message, "Cannot create file!"), 1);
-    EXPECT_EQ(questions().asked.back().flags, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(form().Modified, 1);
-    EXPECT_EQ(form().HasFileName, 1);
-    EXPECT_EQ(form().Caption(), caption);
-}
-
 // Files may grow to only a few bytes while it lives: a disk that fills up.
 class FileSizeLimit {
   public:
@@ -381,7 +381,150 @@ class FileSizeLimit {
     void (*previous_)(int) = nullptr;
 };
 
-TEST_F(DocumentCommandsTest, SaveThatFailsHalfwayKeepsTheOldFileAndSaysWhy) {
+// Permission bits do not stop root: a root run saves as nobody meanwhile.
+class AsNobody {
+  public:
+    AsNobody() : root_(geteuid() == 0) {
+        if (root_) {
+            EXPECT_EQ(setegid(65534), 0);
+            EXPECT_EQ(seteuid(65534), 0);
+        }
+    }
+    ~AsNobody() {
+        if (root_) {
+            EXPECT_EQ(seteuid(0), 0);
+            EXPECT_EQ(setegid(0), 0);
+        }
+    }
+
+  private:
+    bool root_;
+};
+
+struct SaveFailure {
+    const char* name;
+    // Returns the name to save under, inside folder, which nobody may enter.
+    QString (*prepare)(const QString& folder);
+    bool asNobody;
+    bool diskFills;
+    const char* firstLine;
+    const char* reason;
+    unsigned icon;
+};
+
+void PrintTo(const SaveFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveFailureTest : public DocumentCommandsTest,
+                        public ::testing::WithParamInterface<SaveFailure> {};
+
+// The documented first line, then the file and why; the document's target,
+// marks and caption as they were, and every file as it was.
+TEST_P(SaveFailureTest, SaysWhichFileAndWhyAndChangesNothing) {
+    const SaveFailure& c = GetParam();
+    ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadOther |
+                                                          QFile::ExeOther));
+    const QString kept = MakeIcon("kept.ico", 32, Gradient);
+    questions().AnswerOpen(kept);
+    form().N2->trigger();
+    form().Modified = 1;
+    const QString path = c.prepare(folder_.path());
+    const auto keptBytes = ReadBytes(kept);
+    const QStringList filesBefore = QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    questions().asked.clear();
+    questions().AnswerSave(path);
+    questions().AnswerMessage(IDOK);
+    {
+        const std::optional<AsNobody> nobody =
+            c.asNobody ? std::optional<AsNobody>(std::in_place) : std::nullopt;
+        const std::optional<FileSizeLimit> limit =
+            c.diskFills ? std::optional<FileSizeLimit>(std::in_place, 1000) : std::nullopt;
+        form().N4->trigger();
+    }
+    ASSERT_EQ(questions().asked.size(), 2u);
+    const auto& message = questions().asked[1];
+    EXPECT_EQ(message.text.toStdString(),
+              CannotSaveText(c.firstLine, path, c.reason).toStdString());
+    EXPECT_EQ(message.caption, "Тессора");
+    EXPECT_EQ(message.flags, MB_OK | c.icon);
+    EXPECT_EQ(form().SaveDialog->FileName, kept);
+    EXPECT_EQ(form().Caption(), "Тессора - kept.ico");
+    EXPECT_EQ(form().HasFileName, 1);
+    EXPECT_EQ(form().Modified, 1);
+    EXPECT_EQ(ReadBytes(kept), keptBytes);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden), filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, SaveFailureTest,
+    ::testing::Values(
+        SaveFailure{"MissingFolder",
+                    [](const QString& folder) { return folder + "/no/such/folder/x.ico"; }, false,
+                    false, "Cannot create file!", "папка не существует", MB_ICONINFORMATION},
+        SaveFailure{
+            "LockedFolder",
+            [](const QString& folder) {
+                QDir(folder).mkdir("locked");
+                QFile::setPermissions(folder + "/locked", QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther);
+                return folder + "/locked/x.ico";
+            },
+            true, false, "Cannot create file!", "нет прав на запись в папку", MB_ICONINFORMATION},
+        SaveFailure{"ReadOnlyFile",
+                    [](const QString& folder) {
+                        QFile(folder + "/read-only.ico").open(QIODevice::WriteOnly);
+                        QFile::setPermissions(folder + "/read-only.ico",
+                                              QFile::ReadOwner | QFile::ReadOther);
+                        return folder + "/read-only.ico";
+                    },
+                    true, false, "Cannot create file!", "нет прав на запись в файл",
+                    MB_ICONINFORMATION},
+        SaveFailure{"TargetIsAFolder",
+                    [](const QString& folder) {
+                        QDir(folder).mkdir("folder.ico");
+                        return folder + "/folder.ico";
+                    },
+                    false, false, "Cannot create file!", "это папка, а не файл",
+                    MB_ICONINFORMATION},
+        SaveFailure{"NameTooLong",
+                    [](const QString& folder) { return folder + "/" + QString(300, 'x') + ".ico"; },
+                    false, false, "Cannot create file!", "слишком длинное имя файла",
+                    MB_ICONINFORMATION},
+        SaveFailure{"DiskFillsHalfway", [](const QString& folder) { return folder + "/new.ico"; },
+                    false, true, "Ошибка записи файла: 27", "файл больше, чем разрешено записывать",
+                    MB_ICONERROR}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A refused Save As leaves the target where it was: F2 writes the old file,
+// and the next Save As offers the old name in the old folder.
+TEST_F(DocumentCommandsTest, AfterAFailedSaveAsF2AndTheNextSaveAsKeepTheOldTarget) {
+    const QString kept = MakeIcon("kept.ico", 32, Gradient);
+    questions().AnswerOpen(kept);
+    form().N2->trigger();
+    const auto opened = ReadBytes(kept);
+    const QString refused = PathOf("missing/x.ico");
+    questions().AnswerSave(refused);
+    questions().AnswerMessage(IDOK);
+    form().N4->trigger();
+
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("missing"));
+    form().Modified = 1;
+    form().N3->trigger();
+    EXPECT_EQ(Asked(Kind::SaveDialog), 1) << "F2 asked for a name";
+    EXPECT_FALSE(QFile::exists(refused)) << "F2 wrote to the refused name";
+    EXPECT_NE(ReadBytes(kept), opened) << "F2 did not write the document's file";
+    EXPECT_EQ(form().Modified, 0);
+
+    questions().CancelDialog(Kind::SaveDialog);
+    form().N4->trigger();
+    ASSERT_EQ(Asked(Kind::SaveDialog), 2);
+    EXPECT_EQ(questions().asked.back().caption, kept);
+    EXPECT_EQ(questions().unexpected, 0);
+}
+
+TEST_F(DocumentCommandsTest, SaveThatFailsHalfwayKeepsTheOldFile) {
     const QString icon = MakeIcon("full.ico", 32, Gradient);
     const auto before = ReadBytes(icon);
     questions().AnswerOpen(icon);
@@ -393,7 +536,9 @@ TEST_F(DocumentCommandsTest, SaveThatFailsHalfwayKeepsTheOldFileAndSaysWhy) {
         form().N3->trigger();
     }
     ASSERT_EQ(questions().asked.size(), 2u);
-    EXPECT_EQ(questions().asked.back().text, QString("Ошибка записи файла: %1").arg(EFBIG));
+    EXPECT_EQ(questions().asked.back().text,
+              CannotSaveText(QString("Ошибка записи файла: %1").arg(EFBIG), icon,
+                             "файл больше, чем разрешено записывать"));
     EXPECT_EQ(questions().asked.back().flags, MB_OK | MB_ICONERROR);
     EXPECT_EQ(form().Modified, 1);
     EXPECT_EQ(ReadBytes(icon), before);
