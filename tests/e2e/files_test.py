@@ -109,6 +109,41 @@ class FilesTest(unittest.TestCase):
         self.assert_saved(second, picture, transparent=RED)
         self.assert_saved(first, picture)
 
+    def test_a_refused_save_as_leaves_f2_and_the_next_save_as_on_the_document_file(self):
+        picture = self.draw_red_and_black()
+        good = self.home / "good.ico"
+        self.editor.key("F2")
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, good)
+        self.assert_saved(good, picture)
+        missing = self.home / "missing"
+        refused = missing / "x.ico"
+        self.editor.menus.choose("keys", "Файл", "Сохранить как...")
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, missing / "x")
+        harness.dismiss_notice(self.program, self.editor.window)  # "Cannot create file!"
+        self.assert_caption("Тессора - good.ico")
+
+        # The folder is there now: F2 still writes the document's own file.
+        missing.mkdir()
+        for x in (31, 30):
+            before = good.read_bytes()
+            self.editor.click_palette(13, LEFT)
+            self.editor.click_view(SMALL, x, 0)
+            harness.paint(picture, [(x, 0)], BLUE)
+            self.editor.assert_views(self, picture, f"files_refused_then_{x}.png")
+            if x == 31:
+                self.editor.key("F2")
+                self.assertEqual(self.program.windows(harness.SAVE_TITLE), [],
+                                 "F2 asked for a name")
+            else:
+                # Save As offers the document's name in its folder, not the refused one.
+                self.editor.menus.choose("keys", "Файл", "Сохранить как...")
+                harness.answer_file_dialog(self.program, harness.SAVE_TITLE)
+            self.assertTrue(harness.wait_until(lambda: good.read_bytes() != before, 5.0),
+                            f"{good.name} was not written")
+            self.assert_saved(good, picture)
+            self.assertFalse(refused.exists(), "the refused name was written")
+            self.assert_caption("Тессора - good.ico")
+
     def test_a_16_pixel_icon_saves_only_its_square(self):
         self.editor.new_icon(16)
         self.editor.stroke(BIG, [(0, 15), (15, 15)])
