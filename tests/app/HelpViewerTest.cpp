@@ -14,7 +14,7 @@
 
 #include "platform/Application.h"
 #include "platform/HelpViewer.h"
-#include "platform/ScriptedQuestions.h"
+#include "ScriptedQuestions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/Unit1.h"
-#include "platform/ScriptedQuestions.h"
+#include "ScriptedQuestions.h"
 
 // A fresh main window per test, shown on the offscreen platform, with the
 // questions answered from a script.
