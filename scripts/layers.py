@@ -3,9 +3,10 @@
 
   scripts/layers.py              the include graph, one edge a line with its count
   scripts/layers.py --dot        the same for Graphviz (| dot -Tpng > layers.png)
-  scripts/layers.py --check DIR  fails on an include or a call that runs upward, or
-                                 on a Qt include path for raster/ or iconfile/, in
-                                 the build tree DIR (ctest runs this)
+  scripts/layers.py --check DIR  fails on an include or a call that runs upward, on
+                                 a Qt include path for raster/ or iconfile/, or on a
+                                 source file its folder's list leaves out, in the
+                                 build tree DIR (ctest runs this)
 """
 import json
 import re
@@ -65,7 +66,13 @@ def check(build):
     for folder, used, source in include_edges():
         if used not in ALLOWED[folder]:
             problems.append(f"{source} includes {used}/, above or beside {folder}/")
-    for entry in json.loads((build / "compile_commands.json").read_text()):
+    entries = json.loads((build / "compile_commands.json").read_text())
+    compiled = {Path(entry["file"]).resolve() for entry in entries}
+    for folder in ALLOWED:
+        for source in sorted((ROOT / folder).glob("*.cpp")):
+            if source.resolve() not in compiled:
+                problems.append(f"{source.relative_to(ROOT)} is in no build list ({folder}/CMakeLists.txt)")
+    for entry in entries:
         source = Path(entry["file"]).resolve()
         if source.parent.name in QT_FREE and source.parent.parent == ROOT:
             command = entry.get("command", " ".join(entry.get("arguments", [])))
