@@ -1,27 +1,13 @@
-// The ten drawing tools. The three mouse handlers run the steps every tool
-// shares and leave the rest to the tool's row in kTools.
+// The drawing tools: the table of their records and the three mouse handlers
+// that run the steps every tool shares and leave the rest to the record.
 #include <array>
 
+#include "editor/ToolTable.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 #include "raster/Operations.h"
 
 namespace {
-
-using PressStep = void (*)(TForm1& form, TMouseButton button, int x, int y);
-using MoveStep = void (*)(TForm1& form, TShiftState shift, int x, int y);
-using ReleaseStep = void (*)(TForm1& form, int x, int y);
-// A figure between the anchor and the end point, both icon pixels.
-using Shape = void (*)(TCanvas& canvas, TPoint anchor, TPoint end);
-
-struct ToolRow {
-    Tool tool;
-    PressStep press;
-    MoveStep move;
-    ReleaseStep release;
-    Shape shape;  // figure tools only
-    int cursor;
-};
 
 void Repaint(TForm1& form) {
     form.BigIconPaint(form.BigIcon);
@@ -165,31 +151,191 @@ void Nothing(TForm1&, int, int) {}
 
 // Point and Scale end like a figure without one: the repaint and the empty
 // extent are all that remain. Scale's move only repaints for the same reason.
-constexpr ToolRow kTools[] = {
-    {Tool::Pencil, StartStroke, ContinueStroke, Nothing, nullptr, 1},
-    {Tool::Line, StartFigure, PreviewFigure, FinishFigure, LineShape, 5},
-    {Tool::Ellipse, StartFigure, PreviewFigure, FinishFigure, EllipseShape, 5},
-    {Tool::Rect, StartFigure, PreviewFigure, FinishFigure, RectShape, 5},
-    {Tool::FillEllipse, StartFigure, PreviewFigure, FinishFigure, FilledEllipseShape, 5},
-    {Tool::FillRect, StartFigure, PreviewFigure, FinishFigure, FilledRectShape, 5},
-    {Tool::Flood, FloodAt, Nothing, Nothing, nullptr, 3},
-    {Tool::Erase, StampEraser, ContinueErasing, EndErasing, nullptr, crArrow},
-    {Tool::Point, PickAt, PickUnderPointer, FinishFigure, nullptr, 2},
-    {Tool::Scale, StepZoom, PreviewFigure, FinishFigure, nullptr, 4},
+constexpr ToolRecord kToolRecords[] = {
+    {
+        .tool = Tool::Pencil,
+        .button = &TForm1::PencilButton,
+        .buttonName = "PencilButton",
+        .buttonPlace = {33, 44},
+        .glyph = "pencil",
+        .tooltip = "Карандаш",
+        .menuItem = &TForm1::N15,
+        .menuCaption = "&Карандаш",
+        .menuClick = &TForm1::N15Click,
+        .cursor = crPen,
+        .helpTopic = kHelpDrawingTools,
+        .press = StartStroke,
+        .move = ContinueStroke,
+        .release = Nothing,
+        .shape = nullptr,
+    },
+    {
+        .tool = Tool::Line,
+        .button = &TForm1::LineButton,
+        .buttonName = "LineButton",
+        .buttonPlace = {8, 44},
+        .glyph = "line",
+        .tooltip = "Линия",
+        .menuItem = &TForm1::N16,
+        .menuCaption = "&Линия",
+        .menuClick = &TForm1::N16Click,
+        .cursor = crFigures,
+        .helpTopic = kHelpDrawingTools,
+        .press = StartFigure,
+        .move = PreviewFigure,
+        .release = FinishFigure,
+        .shape = LineShape,
+    },
+    {
+        .tool = Tool::Ellipse,
+        .button = &TForm1::EllipseButton,
+        .buttonName = "EllipseButton",
+        .buttonPlace = {8, 94},
+        .glyph = "ellipse",
+        .tooltip = "Эллипс",
+        .menuItem = &TForm1::N17,
+        .menuCaption = "&Эллипс",
+        .menuClick = &TForm1::N17Click,
+        .cursor = crFigures,
+        .helpTopic = kHelpDrawingTools,
+        .press = StartFigure,
+        .move = PreviewFigure,
+        .release = FinishFigure,
+        .shape = EllipseShape,
+    },
+    {
+        .tool = Tool::Rect,
+        .button = &TForm1::RectButton,
+        .buttonName = "RectButton",
+        .buttonPlace = {33, 94},
+        .glyph = "rect",
+        .tooltip = "Прямоугольник",
+        .menuItem = &TForm1::N18,
+        .menuCaption = "&Парямоугольник",
+        .menuClick = &TForm1::N18Click,
+        .cursor = crFigures,
+        .helpTopic = kHelpDrawingTools,
+        .press = StartFigure,
+        .move = PreviewFigure,
+        .release = FinishFigure,
+        .shape = RectShape,
+    },
+    {
+        .tool = Tool::Flood,
+        .button = &TForm1::FloodButton,
+        .buttonName = "FloodButton",
+        .buttonPlace = {33, 19},
+        .glyph = "flood",
+        .tooltip = "Заливка",
+        .menuItem = &TForm1::N19,
+        .menuCaption = "&Заливка",
+        .menuClick = &TForm1::N19Click,
+        .cursor = crFlood,
+        .helpTopic = kHelpDrawingTools,
+        .press = FloodAt,
+        .move = Nothing,
+        .release = Nothing,
+        .shape = nullptr,
+    },
+    {
+        .tool = Tool::Erase,
+        .button = &TForm1::EraseButton,
+        .buttonName = "EraseButton",
+        .buttonPlace = {8, 19},
+        .glyph = "erase",
+        .tooltip = "Резинка",
+        .menuItem = &TForm1::N20,
+        .menuCaption = "&Резинка",
+        .menuClick = &TForm1::N20Click,
+        .cursor = crArrow,
+        .helpTopic = kHelpDrawingTools,
+        .press = StampEraser,
+        .move = ContinueErasing,
+        .release = EndErasing,
+        .shape = nullptr,
+    },
+    {
+        .tool = Tool::Point,
+        .button = &TForm1::PointButton,
+        .buttonName = "PointButton",
+        .buttonPlace = {8, 69},
+        .glyph = "point",
+        .tooltip = "Пипетка",
+        .menuItem = &TForm1::N27,
+        .menuCaption = "Пипетка",
+        .menuClick = &TForm1::N27Click,
+        .cursor = crPipette,
+        .helpTopic = kHelpDrawingTools,
+        .press = PickAt,
+        .move = PickUnderPointer,
+        .release = FinishFigure,
+        .shape = nullptr,
+    },
+    {
+        .tool = Tool::Scale,
+        .button = &TForm1::ScaleButton,
+        .buttonName = "ScaleButton",
+        .buttonPlace = {33, 69},
+        .glyph = "scale",
+        .tooltip = "Масштаб",
+        .menuItem = &TForm1::N28,
+        .menuCaption = "Масштаб",
+        .menuClick = &TForm1::N28Click,
+        .cursor = crScale,
+        .helpTopic = kHelpDrawingTools,
+        .press = StepZoom,
+        .move = PreviewFigure,
+        .release = FinishFigure,
+        .shape = nullptr,
+    },
+    {
+        .tool = Tool::FillEllipse,
+        .button = &TForm1::FillEllipseButton,
+        .buttonName = "FillEllipseButton",
+        .buttonPlace = {8, 119},
+        .glyph = "fillellipse",
+        .tooltip = "Эллипс заполненный",
+        .menuItem = &TForm1::N21,
+        .menuCaption = "Э&ллипс заполненный",
+        .menuClick = &TForm1::N21Click,
+        .cursor = crFigures,
+        .helpTopic = kHelpDrawingTools,
+        .press = StartFigure,
+        .move = PreviewFigure,
+        .release = FinishFigure,
+        .shape = FilledEllipseShape,
+    },
+    {
+        .tool = Tool::FillRect,
+        .button = &TForm1::FillRectButton,
+        .buttonName = "FillRectButton",
+        .buttonPlace = {33, 119},
+        .glyph = "fillrect",
+        .tooltip = "Прямоугольник заполненный",
+        .menuItem = &TForm1::N22,
+        .menuCaption = "П&рямоугольник заполн.",
+        .menuClick = &TForm1::N22Click,
+        .cursor = crFigures,
+        .helpTopic = kHelpDrawingTools,
+        .press = StartFigure,
+        .move = PreviewFigure,
+        .release = FinishFigure,
+        .shape = FilledRectShape,
+    },
 };
 
-constexpr bool RowsFollowTheEnum() {
-    for (std::size_t i = 0; i < std::size(kTools); ++i) {
-        if (static_cast<std::size_t>(kTools[i].tool) != i) return false;
-        if ((kTools[i].shape != nullptr) != IsFigureTool(kTools[i].tool)) return false;
+// Every enum value has exactly one record, and only figure tools have a shape.
+constexpr bool OneRecordPerTool() {
+    constexpr std::size_t count = std::size(kToolRecords);
+    std::array<int, count> seen{};
+    for (const ToolRecord& record : kToolRecords) {
+        const auto index = static_cast<std::size_t>(record.tool);
+        if (index >= count || seen[index]++ != 0) return false;
+        if ((record.shape != nullptr) != (record.press == StartFigure)) return false;
     }
-    return std::size(kTools) == 10;
+    return true;
 }
-static_assert(RowsFollowTheEnum(), "one row per tool, in the order of the Tool enum");
-
-const ToolRow& RowOf(Tool tool) {
-    return kTools[static_cast<std::size_t>(tool)];
-}
+static_assert(OneRecordPerTool(), "one record per tool");
 
 // BitBlt rather than assignment: the small view must hear of the change.
 void RestoreSnapshot(TForm1& form) {
@@ -210,8 +356,19 @@ void CancelDrag(TForm1& form) {
 
 }  // namespace
 
-int ToolCursor(Tool tool) {
-    return RowOf(tool).cursor;
+std::span<const ToolRecord> ToolRecords() {
+    return kToolRecords;
+}
+
+const ToolRecord& RecordOf(Tool tool) {
+    for (const ToolRecord& record : kToolRecords) {
+        if (record.tool == tool) return record;
+    }
+    return kToolRecords[0];
+}
+
+bool IsFigureTool(Tool tool) {
+    return RecordOf(tool).shape != nullptr;
 }
 
 void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState, int X, int Y) {
@@ -229,7 +386,7 @@ void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState,
     int iconX = 0;
     int iconY = 0;
     if (!MapToIcon(Sender, X, Y, iconX, iconY)) return;
-    RowOf(CurrentTool()).press(*this, Button, iconX, iconY);
+    RecordOf(CurrentTool()).press(*this, Button, iconX, iconY);
 }
 
 void TForm1::BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) {
@@ -238,7 +395,7 @@ void TForm1::BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) 
     if (!MapToIcon(Sender, X, Y, iconX, iconY)) return;
     Label2->setText(PairText(iconX, iconY));
     if (Drawing == 0 || (Shift & (ssLeft | ssRight)) == 0) return;
-    RowOf(CurrentTool()).move(*this, Shift, iconX, iconY);
+    RecordOf(CurrentTool()).move(*this, Shift, iconX, iconY);
 }
 
 void TForm1::BigIconMouseUp(QObject* Sender, TMouseButton, TShiftState, int X, int Y) {
@@ -246,7 +403,7 @@ void TForm1::BigIconMouseUp(QObject* Sender, TMouseButton, TShiftState, int X, i
     int iconY = 0;
     if (Drawing == 0 || !MapToIcon(Sender, X, Y, iconX, iconY)) return;
     Drawing = 0;
-    RowOf(CurrentTool()).release(*this, iconX, iconY);
+    RecordOf(CurrentTool()).release(*this, iconX, iconY);
     // Only a figure tool finishes its figure, but a tool chosen from the menu
     // in the middle of a figure drag must not keep that figure's snapshot alive.
     Snapshot.reset();
@@ -256,7 +413,7 @@ void TForm1::DrawFigure(int IconX, int IconY) {
     if (!Snapshot) return;
     RestoreSnapshot(*this);
     // A tool chosen from the menu in mid-drag may draw no figure.
-    if (const Shape shape = RowOf(CurrentTool()).shape) {
+    if (const ToolRecord::Shape shape = RecordOf(CurrentTool()).shape) {
         shape(SurfaceCanvas(), {StartX, StartY}, {IconX, IconY});
     }
     Label3->setText(PairText(IconX - StartX, IconY - StartY));

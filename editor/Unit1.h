@@ -81,18 +81,23 @@ class TForm1 : public TForm {
     TSaveDialog* SaveDialog;
     TColorDialog* ColorDialog;
 
-    // Tool buttons and tool menu (main window).
-    void PencilButtonClick(QObject* Sender);
-    void N15Click(QObject* Sender);
-    void N16Click(QObject* Sender);
-    void N17Click(QObject* Sender);
-    void N18Click(QObject* Sender);
-    void N19Click(QObject* Sender);
-    void N20Click(QObject* Sender);
-    void N27Click(QObject* Sender);
-    void N28Click(QObject* Sender);
-    void N21Click(QObject* Sender);
-    void N22Click(QObject* Sender);
+    // Choosing a tool (editor/ToolChoice.cpp); the records are in editor/ToolTable.h.
+    void PencilButtonClick(QObject* Sender);  // every tool button
+    void N15Click(QObject* Sender);           // Инструменты › Карандаш
+    void N16Click(QObject* Sender);           // Инструменты › Линия
+    void N17Click(QObject* Sender);           // Инструменты › Эллипс
+    void N18Click(QObject* Sender);  // Инструменты › Парямоугольник
+    void N19Click(QObject* Sender);  // Инструменты › Заливка
+    void N20Click(QObject* Sender);  // Инструменты › Резинка
+    void N27Click(QObject* Sender);  // Инструменты › Пипетка
+    void N28Click(QObject* Sender);  // Инструменты › Масштаб
+    void N21Click(QObject* Sender);  // Инструменты › Эллипс заполненный
+    void N22Click(QObject* Sender);  // Инструменты › Прямоугольник заполн.
+    // The tool whose button is down.
+    Tool CurrentTool() const;
+    TSpeedButton* ButtonOf(Tool tool) const;
+    // As its menu item chooses it.
+    void SelectTool(Tool tool);
 
     // Views (editor/Views.cpp).
     void BigIconPaint(QObject* Sender);
@@ -108,35 +113,35 @@ class TForm1 : public TForm {
     void PickColor(TMouseButton Button, int IconX, int IconY);
 
     // Picture commands (editor/ImageCommands.cpp).
-    void N10Click(QObject* Sender);
-    void N8Click(QObject* Sender);
-    void N9Click(QObject* Sender);
-    void N32Click(QObject* Sender);
+    void N10Click(QObject* Sender);  // Рисунок › Преобразовать к › 16x16 and 32x32 пикселей
+    void N8Click(QObject* Sender);  // Рисунок › Инвертировать
+    void N9Click(QObject* Sender);  // Рисунок › Очистить
+    void N32Click(QObject* Sender);  // Рисунок › Использовать прозрачность
 
-    // Palette strip (ui/Palette.cpp).
+    // Palette strip (editor/PaletteStrip.cpp).
     void PalettePaint(QObject* Sender);
     void PaletteMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PaletteDblClick(QObject* Sender);
     void DrawBackSwatch();
     void DrawForeSwatch();
 
-    // Document commands (iconfile/form/).
+    // Document commands (editor/Documents.cpp, editor/WriteIcon.cpp).
     bool WriteIcon(const QString& FileName);
     int WriteIconFile(const struct IconImage& Image, const QString& FileName);
     bool SaveIcon(bool UseName);
     bool QuerySave();
-    void N16x161Click(QObject* Sender);
-    void N2Click(QObject* Sender);
+    void N16x161Click(QObject* Sender);  // Файл › Создать › 16x16 and 32x32 пикселей
+    void N2Click(QObject* Sender);  // Файл › Открыть
     // Opens the file named by OpenDialog; false when it was refused (and said why).
     bool OpenIcon(QObject* Sender);
-    void N3Click(QObject* Sender);
-    void N4Click(QObject* Sender);
-    void N6Click(QObject* Sender);
+    void N3Click(QObject* Sender);  // Файл › Сохранить
+    void N4Click(QObject* Sender);  // Файл › Сохранить как...
+    void N6Click(QObject* Sender);  // Файл › Выход
     void FormClose(QObject* Sender, TCloseAction& Action) override;
 
     // Help and About box (ui/Help.cpp).
-    void N24Click(QObject* Sender);
-    void N26Click(QObject* Sender);
+    void N24Click(QObject* Sender);  // Помощь › Справка
+    void N26Click(QObject* Sender);  // Помощь › О программе
 
     // Fields, in this order.
     int StartX = 0;
@@ -155,10 +160,6 @@ class TForm1 : public TForm {
     TRaster& WorkingSurface() { return SmallIcon->Picture(); }
     TCanvas& SurfaceCanvas() { return SmallIcon->Canvas; }
 
-    // The tool whose button is down.
-    Tool CurrentTool() const;
-    TSpeedButton* ButtonOf(Tool tool) const;
-
     // Both views sized to IconSize and Zoom, and refreshed.
     void ResizeViews();
     void ShowIconSize();
@@ -168,7 +169,6 @@ class TForm1 : public TForm {
     void CreateMenu();
     void LoadCursors();
     void InitializeState();
-    void SelectTool(Tool tool);
 };
 
 extern TForm1* Form1;

@@ -36,7 +36,7 @@ void TCanvas::Draw(int x, int y, const TIconPicture& icon) {
         TColor* row = target.Row(ty);
         for (int tx = c.Left; tx < c.Right; ++tx) {
             const std::size_t i = static_cast<std::size_t>(ty - y) * icon.Width + (tx - x);
-            const TColor colour = icon.Colors[i] & kColourBits;
+            const TColor colour = icon.Colors[i] & kColorBits;
             if (icon.HasAlpha()) {
                 row[tx] = Blend(colour, row[tx], icon.Alpha[i]);
             } else {

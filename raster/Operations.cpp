@@ -23,7 +23,7 @@ void BitBlt(TRaster& dst, int x, int y, int width, int height, const TRaster& sr
         if (rop == SRCCOPY) {
             std::copy_n(in, n, out);
         } else {
-            for (int i = 0; i < n; ++i) out[i] = in[i] & ~out[i] & kColourBits;
+            for (int i = 0; i < n; ++i) out[i] = in[i] & ~out[i] & kColorBits;
         }
     }
     dst.Changed();
@@ -34,7 +34,7 @@ void InvertRect(TRaster& dst, const TRect& r) {
     if (c.IsEmpty()) return;
     for (int y = c.Top; y < c.Bottom; ++y) {
         TColor* row = dst.Row(y);
-        for (int x = c.Left; x < c.Right; ++x) row[x] = ~row[x] & kColourBits;
+        for (int x = c.Left; x < c.Right; ++x) row[x] = ~row[x] & kColorBits;
     }
     dst.Changed();
 }

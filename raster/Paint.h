@@ -7,7 +7,7 @@
 // Helpers shared by the raster operations; not part of the layer's interface.
 
 // The bits a pixel's colour may use; complements and masks stay inside them.
-inline constexpr TColor kColourBits = 0x00FFFFFFu;
+inline constexpr TColor kColorBits = 0x00FFFFFFu;
 
 inline TRect Intersect(const TRect& a, const TRect& b) {
     return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),

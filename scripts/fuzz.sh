@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the icon reader with libFuzzer.
 #   scripts/fuzz.sh [seconds=60] [workers=1]
-# Builds build/fuzz/icon_reader_fuzz with Debian's clang, seeds a corpus from
+# Builds the fuzz preset (the codec library the program links, with Debian's
+# clang and the fuzzer's sanitizers), seeds a corpus from
 # tests/fuzz/seeds and from the icons the reader's tests make with other
 # programs, runs for the given time (each worker), and exits non-zero on any
 # crash, leak, oversized allocation or sanitizer report.
@@ -12,15 +13,13 @@ seconds=${1:-60}
 workers=${2:-1}
 out=build/fuzz
 
-for tool in clang++ /usr/bin/python3; do
+for tool in clang++ cmake /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "fuzz: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j 6 >/dev/null
 mkdir -p "$out/corpus" "$out/artifacts"
-clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -O1 -g \
-  -D_GLIBCXX_ASSERTIONS -I. \
-  tests/fuzz/IconReaderFuzz.cpp iconfile/IconReader.cpp iconfile/PngEntry.cpp \
-  -lpng -o "$out/icon_reader_fuzz"
 
 cp tests/fuzz/seeds/* "$out/corpus/"
 made=$(mktemp -d)
@@ -42,9 +41,9 @@ cd "$out"
 rm -f fuzz-*.log
 status=0
 if [ "$workers" -gt 1 ]; then
-  ./icon_reader_fuzz "${args[@]}" corpus || status=$?
+  tests/fuzz/icon_reader_fuzz "${args[@]}" corpus || status=$?
 else
-  ./icon_reader_fuzz "${args[@]}" corpus >fuzz-0.log 2>&1 || status=$?
+  tests/fuzz/icon_reader_fuzz "${args[@]}" corpus >fuzz-0.log 2>&1 || status=$?
 fi
 if ls fuzz-*.log >/dev/null 2>&1; then
   runs=$(awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n }' fuzz-*.log)

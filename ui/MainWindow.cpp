@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QImage>
 
+#include "editor/HelpTopics.h"
+#include "editor/ToolTable.h"
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
 #include "platform/Application.h"
@@ -17,20 +19,6 @@ namespace {
 constexpr int kClientWidth = 335;
 constexpr int kClientHeight = 311;
 constexpr char kMainIcon[] = ":/icons/mainicon.xpm";
-
-struct CursorResource {
-    int index;
-    const char* file;
-    int hotX;
-    int hotY;
-};
-
-// IDC_PEN, IDC_PIPETKA, IDC_FLOOD, IDC_SCALE, IDC_FIGURES.
-constexpr CursorResource kCursors[] = {
-    {1, ":/cursors/pen.xpm", 12, 24},     {2, ":/cursors/pipetka.xpm", 8, 23},
-    {3, ":/cursors/flood.xpm", 8, 22},    {4, ":/cursors/scale.xpm", 10, 9},
-    {5, ":/cursors/figures.xpm", 16, 16},
-};
 
 QFrame* CreatePanel(QWidget* parent, int left, int top, int width, int height) {
     auto* panel = new QFrame(parent);
@@ -53,7 +41,7 @@ TForm1::TForm1() {
     SetClientSize(kClientWidth, kClientHeight);
     move(210, 116);
     SetCaption(ProgramTitle);
-    SetHelpContext(this, 5);
+    SetHelpContext(this, kHelpMainWindow);
     setWindowIcon(QIcon(kMainIcon));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -86,48 +74,29 @@ void TForm1::CreateComponents() {
 
     Panel1 = CreatePanel(client, 70, 266, 265, 43);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SetHelpContext(Panel1, 5);
+    SetHelpContext(Panel1, kHelpMainWindow);
     Palette = new TPaintBox(Panel1);
     Palette->SetBounds(5, 6, 255, 32);
 
     GroupBox1 = new QGroupBox("Палитра", client);
     GroupBox1->setGeometry(2, 0, 65, 153);
-    SetHelpContext(GroupBox1, 1);
+    SetHelpContext(GroupBox1, kHelpPalettesAndHelp);
     ToolGroup = new QButtonGroup(this);
     ToolGroup->setExclusive(true);
-    struct ButtonPlace {
-        TSpeedButton*& button;
-        int left;
-        int top;
-        const char* name;
-        const char* glyph;
-        const char* hint;
-    };
-    const ButtonPlace buttons[] = {
-        {EraseButton, 8, 19, "EraseButton", "erase", "Резинка"},
-        {FloodButton, 33, 19, "FloodButton", "flood", "Заливка"},
-        {LineButton, 8, 44, "LineButton", "line", "Линия"},
-        {PencilButton, 33, 44, "PencilButton", "pencil", "Карандаш"},
-        {PointButton, 8, 69, "PointButton", "point", "Пипетка"},
-        {ScaleButton, 33, 69, "ScaleButton", "scale", "Масштаб"},
-        {EllipseButton, 8, 94, "EllipseButton", "ellipse", "Эллипс"},
-        {RectButton, 33, 94, "RectButton", "rect", "Прямоугольник"},
-        {FillEllipseButton, 8, 119, "FillEllipseButton", "fillellipse", "Эллипс заполненный"},
-        {FillRectButton, 33, 119, "FillRectButton", "fillrect", "Прямоугольник заполненный"},
-    };
-    for (const ButtonPlace& place : buttons) {
-        place.button = new TSpeedButton(GroupBox1, ToolGroup);
-        place.button->setObjectName(place.name);
-        place.button->setGeometry(place.left, place.top, 25, 25);
-        place.button->setIcon(QIcon(QString(":/glyphs/%1.xpm").arg(place.glyph)));
-        place.button->setToolTip(place.hint);
-        place.button->OnClick = [this](QObject* sender) { PencilButtonClick(sender); };
+    for (const ToolRecord& record : ToolRecords()) {
+        TSpeedButton*& button = this->*record.button;
+        button = new TSpeedButton(GroupBox1, ToolGroup);
+        button->setObjectName(record.buttonName);
+        button->setGeometry(record.buttonPlace.X, record.buttonPlace.Y, 25, 25);
+        button->setIcon(QIcon(QString(":/glyphs/%1.xpm").arg(record.glyph)));
+        button->setToolTip(record.tooltip);
+        button->OnClick = [this](QObject* sender) { PencilButtonClick(sender); };
     }
     PencilButton->SetDown(true);
 
     GroupBox2 = new QGroupBox(client);
     GroupBox2->setGeometry(2, 152, 65, 105);
-    SetHelpContext(GroupBox2, 5);
+    SetHelpContext(GroupBox2, kHelpMainWindow);
     SmallIcon = new TImage(GroupBox2, 32, 32);
     SmallIcon->SetBounds(26, 12, 32, 32);
     Label1 = CreateLabel(GroupBox2, 5, 48, "32x32");
@@ -183,52 +152,46 @@ void TForm1::CreateMenu() {
         return menuItem;
     };
 
-    FileMenu = AddSubmenu(MainMenu, "&Файл", 8);
-    NewMenu = AddSubmenu(FileMenu, "Со&здать", 3);
-    N16x161 = item(NewMenu, "&16x16 пикселей", 3, &TForm1::N16x161Click);
-    N32x321 = item(NewMenu, "&32x32 пикселей", 3, &TForm1::N16x161Click);
+    FileMenu = AddSubmenu(MainMenu, "&Файл", kHelpFileAndPictureMenus);
+    NewMenu = AddSubmenu(FileMenu, "Со&здать", kHelpNewIcon);
+    N16x161 = item(NewMenu, "&16x16 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
+    N32x321 = item(NewMenu, "&32x32 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
     FileMenu->addSeparator();
-    N2 = item(FileMenu, "&Открыть", 4, &TForm1::N2Click);
+    N2 = item(FileMenu, "&Открыть", kHelpOpenIcon, &TForm1::N2Click);
     N2->setShortcut(Qt::Key_F3);
-    N3 = item(FileMenu, "&Сохранить", 9, &TForm1::N3Click);
+    N3 = item(FileMenu, "&Сохранить", kHelpSaveIcon, &TForm1::N3Click);
     N3->setShortcut(Qt::Key_F2);
-    N4 = item(FileMenu, "Сохранить &как...", 9, &TForm1::N4Click);
+    N4 = item(FileMenu, "Сохранить &как...", kHelpSaveIcon, &TForm1::N4Click);
     FileMenu->addSeparator();
-    N6 = item(FileMenu, "В&ыход", 8, &TForm1::N6Click);
+    N6 = item(FileMenu, "В&ыход", kHelpFileAndPictureMenus, &TForm1::N6Click);
 
-    PictureMenu = AddSubmenu(MainMenu, "&Рисунок", 8);
-    ConvertMenu = AddSubmenu(PictureMenu, "Преобразовать к", 8);
-    N10 = item(ConvertMenu, "&16x16 пикселей", 8, &TForm1::N10Click);
-    N11 = item(ConvertMenu, "&32x32 пикселей", 8, &TForm1::N10Click);
+    PictureMenu = AddSubmenu(MainMenu, "&Рисунок", kHelpFileAndPictureMenus);
+    ConvertMenu = AddSubmenu(PictureMenu, "Преобразовать к", kHelpFileAndPictureMenus);
+    N10 = item(ConvertMenu, "&16x16 пикселей", kHelpFileAndPictureMenus, &TForm1::N10Click);
+    N11 = item(ConvertMenu, "&32x32 пикселей", kHelpFileAndPictureMenus, &TForm1::N10Click);
     PictureMenu->addSeparator();
-    N8 = item(PictureMenu, "&Инвертировать", 8, &TForm1::N8Click);
-    N9 = item(PictureMenu, "&Очистить", 8, &TForm1::N9Click);
+    N8 = item(PictureMenu, "&Инвертировать", kHelpFileAndPictureMenus, &TForm1::N8Click);
+    N9 = item(PictureMenu, "&Очистить", kHelpFileAndPictureMenus, &TForm1::N9Click);
     PictureMenu->addSeparator();
-    N32 = item(PictureMenu, "Использовать прозрачность", 6, &TForm1::N32Click);
+    N32 = item(PictureMenu, "Использовать прозрачность", kHelpTransparency, &TForm1::N32Click);
     N32->SetChecked(true);
 
-    ToolsMenu = AddSubmenu(MainMenu, "&Инструменты", 7);
-    N15 = item(ToolsMenu, "&Карандаш", 7, &TForm1::N15Click);
-    N16 = item(ToolsMenu, "&Линия", 7, &TForm1::N16Click);
-    N17 = item(ToolsMenu, "&Эллипс", 7, &TForm1::N17Click);
-    N18 = item(ToolsMenu, "&Парямоугольник", 7, &TForm1::N18Click);
-    N19 = item(ToolsMenu, "&Заливка", 7, &TForm1::N19Click);
-    N20 = item(ToolsMenu, "&Резинка", 7, &TForm1::N20Click);
-    N27 = item(ToolsMenu, "Пипетка", 7, &TForm1::N27Click);
-    N28 = item(ToolsMenu, "Масштаб", 7, &TForm1::N28Click);
-    N21 = item(ToolsMenu, "Э&ллипс заполненный", 7, &TForm1::N21Click);
-    N22 = item(ToolsMenu, "П&рямоугольник заполн.", 7, &TForm1::N22Click);
+    ToolsMenu = AddSubmenu(MainMenu, "&Инструменты", kHelpDrawingTools);
+    for (const ToolRecord& record : ToolRecords()) {
+        this->*record.menuItem =
+            item(ToolsMenu, record.menuCaption, record.helpTopic, record.menuClick);
+    }
 
-    HelpMenu = AddSubmenu(MainMenu, "Помощь", 1);
-    N24 = item(HelpMenu, "Справка", 1, &TForm1::N24Click);
+    HelpMenu = AddSubmenu(MainMenu, "Помощь", kHelpPalettesAndHelp);
+    N24 = item(HelpMenu, "Справка", kHelpPalettesAndHelp, &TForm1::N24Click);
     N24->setShortcut(Qt::Key_F1);
     HelpMenu->addSeparator();
-    N26 = item(HelpMenu, "О программе", 2, &TForm1::N26Click);
+    N26 = item(HelpMenu, "О программе", kHelpAbout, &TForm1::N26Click);
 }
 
 void TForm1::LoadCursors() {
-    for (const CursorResource& cursor : kCursors) {
-        Application->SetCursor(cursor.index,
+    for (const CursorPicture& cursor : kCursorPictures) {
+        Application->SetCursor(cursor.name,
                                QCursor(QPixmap(cursor.file), cursor.hotX, cursor.hotY));
     }
 }
@@ -240,80 +203,4 @@ void TForm1::InitializeState() {
     Zoom = 8;
     IconSize = 32;
     SurfaceCanvas().Draw(0, 0, IconPictureFromImage(QImage(kMainIcon)));
-}
-
-TSpeedButton* TForm1::ButtonOf(Tool tool) const {
-    switch (tool) {
-        case Tool::Pencil:
-            return PencilButton;
-        case Tool::Line:
-            return LineButton;
-        case Tool::Ellipse:
-            return EllipseButton;
-        case Tool::Rect:
-            return RectButton;
-        case Tool::FillEllipse:
-            return FillEllipseButton;
-        case Tool::FillRect:
-            return FillRectButton;
-        case Tool::Flood:
-            return FloodButton;
-        case Tool::Erase:
-            return EraseButton;
-        case Tool::Point:
-            return PointButton;
-        case Tool::Scale:
-            return ScaleButton;
-    }
-    return PencilButton;
-}
-
-Tool TForm1::CurrentTool() const {
-    for (Tool tool : {Tool::Pencil, Tool::Line, Tool::Ellipse, Tool::Rect, Tool::FillEllipse,
-                      Tool::FillRect, Tool::Flood, Tool::Erase, Tool::Point, Tool::Scale}) {
-        if (ButtonOf(tool)->Down()) return tool;
-    }
-    return Tool::Pencil;
-}
-
-void TForm1::PencilButtonClick(QObject*) {
-    const int cursor = ToolCursor(CurrentTool());
-    SetControlCursor(BigIcon, cursor);
-    SetControlCursor(SmallIcon, cursor);
-}
-
-void TForm1::SelectTool(Tool tool) {
-    ButtonOf(tool)->SetDown(true);
-    PencilButtonClick(ButtonOf(tool));
-}
-
-void TForm1::N15Click(QObject*) {
-    SelectTool(Tool::Pencil);
-}
-void TForm1::N16Click(QObject*) {
-    SelectTool(Tool::Line);
-}
-void TForm1::N17Click(QObject*) {
-    SelectTool(Tool::Ellipse);
-}
-void TForm1::N18Click(QObject*) {
-    SelectTool(Tool::Rect);
-}
-void TForm1::N19Click(QObject*) {
-    SelectTool(Tool::Flood);
-}
-void TForm1::N20Click(QObject*) {
-    SelectTool(Tool::Erase);
-}
-void TForm1::N27Click(QObject*) {
-    SelectTool(Tool::Point);
-}
-void TForm1::N28Click(QObject*) {
-    SelectTool(Tool::Scale);
-}
-void TForm1::N21Click(QObject*) {
-    SelectTool(Tool::FillEllipse);
-}
-void TForm1::N22Click(QObject*) {
-    SelectTool(Tool::FillRect);
 }

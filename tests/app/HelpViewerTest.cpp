@@ -12,9 +12,9 @@
 #include <QTextBrowser>
 #include <memory>
 
+#include "ScriptedQuestions.h"
 #include "platform/Application.h"
 #include "platform/HelpViewer.h"
-#include "platform/ScriptedQuestions.h"
 
 namespace {
 

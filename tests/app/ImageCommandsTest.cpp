@@ -1,5 +1,6 @@
 // Convert, invert, clear and the transparency option.
 #include "FormFixture.h"
+#include "Grid.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(ImageCommandsTest, BlackAndWhiteCheckerboardShrinksToBlack) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) surface().SetPixel(x, y, (x + y) % 2 ? clWhite : clBlack);
     form().N10->trigger();
-    EXPECT_EQ(RasterRows(surface(), 16, 2), "\n################\n################");
+    EXPECT_EQ(RowsOf(surface(), {0, 0, 16, 2}), Grid(2, std::string(16, '#')));
 }
 
 TEST_F(ImageCommandsTest, ConversionResetsZoomAndResizesBothViews) {

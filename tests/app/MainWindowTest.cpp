@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "FormFixture.h"
+#include "editor/Cursors.h"
 #include "editor/Palette.h"
 #include "platform/Application.h"
 
@@ -260,16 +261,16 @@ struct ToolChoice {
 };
 
 const ToolChoice kToolChoices[] = {
-    {"N15", &TForm1::N15, &TForm1::PencilButton, 1},
-    {"N16", &TForm1::N16, &TForm1::LineButton, 5},
-    {"N17", &TForm1::N17, &TForm1::EllipseButton, 5},
-    {"N18", &TForm1::N18, &TForm1::RectButton, 5},
-    {"N19", &TForm1::N19, &TForm1::FloodButton, 3},
+    {"N15", &TForm1::N15, &TForm1::PencilButton, crPen},
+    {"N16", &TForm1::N16, &TForm1::LineButton, crFigures},
+    {"N17", &TForm1::N17, &TForm1::EllipseButton, crFigures},
+    {"N18", &TForm1::N18, &TForm1::RectButton, crFigures},
+    {"N19", &TForm1::N19, &TForm1::FloodButton, crFlood},
     {"N20", &TForm1::N20, &TForm1::EraseButton, crArrow},
-    {"N27", &TForm1::N27, &TForm1::PointButton, 2},
-    {"N28", &TForm1::N28, &TForm1::ScaleButton, 4},
-    {"N21", &TForm1::N21, &TForm1::FillEllipseButton, 5},
-    {"N22", &TForm1::N22, &TForm1::FillRectButton, 5},
+    {"N27", &TForm1::N27, &TForm1::PointButton, crPipette},
+    {"N28", &TForm1::N28, &TForm1::ScaleButton, crScale},
+    {"N21", &TForm1::N21, &TForm1::FillEllipseButton, crFigures},
+    {"N22", &TForm1::N22, &TForm1::FillRectButton, crFigures},
 };
 
 void ExpectCursor(const QWidget* view, int index, const char* what) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FormFixture.h"
+#include "editor/ToolTable.h"
 
 namespace {
 
@@ -106,9 +107,8 @@ class ToolsSoakTest : public FormTest {
     }
 
     void ChooseTool(std::ostream& log) {
-        TMenuItem* const items[] = {form().N15, form().N16, form().N17, form().N18, form().N19,
-                                    form().N20, form().N27, form().N28, form().N21, form().N22};
-        TMenuItem* item = items[Pick(10)];
+        const auto records = ToolRecords();
+        TMenuItem* item = form().*records[Pick(static_cast<int>(records.size()))].menuItem;
         log << "tool menu " << item->text().toStdString();
         item->Click();
     }

@@ -4,38 +4,20 @@
 #include <vector>
 
 #include "FormFixture.h"
+#include "Grid.h"
+#include "editor/ToolTable.h"
 
 namespace {
 
-constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGreen = 0x00FF00;
 
-using Rows = std::vector<std::string>;
+using Rows = Grid;
 
 // '.' white, '#' black, 'r' red, 'g' green, '?' anything else.
-char Letter(TColor c) {
-    switch (c) {
-        case clWhite:
-            return '.';
-        case clBlack:
-            return '#';
-        case kRed:
-            return 'r';
-        case kGreen:
-            return 'g';
-        default:
-            return '?';
-    }
-}
+const Legend kToolInk{{'.', clWhite}, {'#', clBlack}, {'r', kRed}, {'g', kGreen}};
 
-Rows Grid(const TRaster& raster, TRect region) {
-    Rows rows;
-    for (int y = region.Top; y < region.Bottom; ++y) {
-        std::string row;
-        for (int x = region.Left; x < region.Right; ++x) row += Letter(raster.Pixel(x, y));
-        rows.push_back(row);
-    }
-    return rows;
+Rows Shown(const TRaster& raster, TRect region) {
+    return RowsOf(raster, region, kToolInk);
 }
 
 // The region a hand-written grid covers, from its top-left corner.
@@ -126,10 +108,7 @@ class ToolsTest : public FormTest, public ::testing::WithParamInterface<View> {
         }
     }
 
-    void Use(Tool tool) {
-        form().ButtonOf(tool)->SetDown(true);
-        form().PencilButtonClick(form().ButtonOf(tool));
-    }
+    void Use(Tool tool) { form().SelectTool(tool); }
 
     TRaster& surface() { return form().WorkingSurface(); }
 };
@@ -148,7 +127,7 @@ TEST_P(ToolsTest, FigureClickWithoutMovingDrawsOnePixel) {
         FillIcon(clWhite);
         Use(tool);
         Run({Down(L, 3, 2), Up(L, 3, 2)});
-        EXPECT_EQ(Grid(surface(), RegionOf(expected)), expected);
+        EXPECT_EQ(Shown(surface(), RegionOf(expected)), expected);
         EXPECT_EQ(CountOf(surface(), clBlack), 1);
         EXPECT_EQ(form().Snapshot, nullptr);
         EXPECT_EQ(form().Drawing, 0);
@@ -289,7 +268,7 @@ TEST_P(ToolsTest, FigureDragSpansTheBoxFromAnchorToPointer) {
         EXPECT_NE(form().Snapshot, nullptr);
         EXPECT_EQ(form().Label3->text(), drag.extentWhileDragging);
         Run({drag.events.back()});
-        EXPECT_EQ(Grid(surface(), RegionOf(drag.expected)), drag.expected);
+        EXPECT_EQ(Shown(surface(), RegionOf(drag.expected)), drag.expected);
         EXPECT_EQ(form().Snapshot, nullptr);
         EXPECT_EQ(form().Label3->text(), "");
     }
@@ -305,7 +284,7 @@ TEST_P(ToolsTest, FigureInTheRightButtonUsesBackColour) {
         ".rr.",
         "....",
     };
-    EXPECT_EQ(Grid(surface(), RegionOf(expected)), expected);
+    EXPECT_EQ(Shown(surface(), RegionOf(expected)), expected);
 }
 
 struct Cancel {
@@ -372,10 +351,10 @@ TEST_P(ToolsTest, SecondButtonEndsTheDragAndBothReleasesDoNothing) {
         Run({Down(c.first, 2, 2), To(4, 2), To(6, 2), To(6, 5), Down(c.second, 6, 5)});
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Snapshot, nullptr);
-        const Rows afterCancel = Grid(surface(), RegionOf(c.expected));
+        const Rows afterCancel = Shown(surface(), RegionOf(c.expected));
         Run({To(7, 6), Up(c.second, 7, 6), To(3, 6), Up(c.first, 3, 6)});
         EXPECT_EQ(afterCancel, c.expected);
-        EXPECT_EQ(Grid(surface(), RegionOf(c.expected)), c.expected) << "after the releases";
+        EXPECT_EQ(Shown(surface(), RegionOf(c.expected)), c.expected) << "after the releases";
         EXPECT_EQ(form().Modified, 1);
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Label3->text(), c.extentAfter);
@@ -447,7 +426,7 @@ TEST_P(ToolsTest, EraserPressPaintsThreeByThreeOfBackColourClipped) {
         SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y << " button " << p.button);
         FillIcon(clWhite);
         Run({Down(p.button, p.x, p.y), Up(p.button, p.x, p.y)});
-        const Rows shown = Grid(surface(), RegionOf(p.expected, p.left, p.top));
+        const Rows shown = Shown(surface(), RegionOf(p.expected, p.left, p.top));
         EXPECT_EQ(shown, p.expected);
         int expectedBlack = 0;
         for (const std::string& row : p.expected)
@@ -465,7 +444,7 @@ TEST_P(ToolsTest, EraserDragKeepsTheWidePenInBackColour) {
     Run({Up(L, 2, 9)});
     for (int y = 1; y <= 9; ++y) {
         SCOPED_TRACE(y);
-        EXPECT_EQ(Grid(surface(), {0, y, 5, y + 1}), Rows{".rrr."});
+        EXPECT_EQ(Shown(surface(), {0, y, 5, y + 1}), Rows{".rrr."});
     }
 }
 
@@ -515,7 +494,7 @@ TEST_P(ToolsTest, FloodFillsTheConnectedAreaWithTheButtonColour) {
         form().ForeColor = f.fore;
         form().BackColor = f.back;
         Run({Down(f.button, f.x, f.y), Up(f.button, f.x, f.y)});
-        EXPECT_EQ(Grid(surface(), RegionOf(f.expected)), f.expected);
+        EXPECT_EQ(Shown(surface(), RegionOf(f.expected)), f.expected);
     }
 }
 
@@ -546,14 +525,14 @@ TEST_P(ToolsTest, PencilStrokeIsConnectedAndKeepsBothEnds) {
         SCOPED_TRACE(s.name);
         FillIcon(clWhite);
         Run(s.events);
-        EXPECT_EQ(Grid(surface(), RegionOf(s.expected)), s.expected);
+        EXPECT_EQ(Shown(surface(), RegionOf(s.expected)), s.expected);
     }
 }
 
 TEST_P(ToolsTest, MiddleButtonOnlySetsModified) {
-    for (Tool tool : {Tool::Pencil, Tool::Line, Tool::Ellipse, Tool::Rect, Tool::FillEllipse,
-                      Tool::FillRect, Tool::Flood, Tool::Erase, Tool::Point, Tool::Scale}) {
-        SCOPED_TRACE(static_cast<int>(tool));
+    for (const ToolRecord& record : ToolRecords()) {
+        const Tool tool = record.tool;
+        SCOPED_TRACE(record.buttonName);
         FillIcon(clWhite);
         surface().SetPixel(5, 5, clBlack);
         form().Modified = 0;
@@ -561,7 +540,7 @@ TEST_P(ToolsTest, MiddleButtonOnlySetsModified) {
         Use(tool);
         Run({Down(M, 5, 5), To(6, 6), Up(M, 6, 6)});
         EXPECT_EQ(form().Modified, 1);
-        EXPECT_EQ(Grid(surface(), surface().Bounds()), Grid(before, before.Bounds()));
+        EXPECT_EQ(Shown(surface(), surface().Bounds()), Shown(before, before.Bounds()));
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Snapshot, nullptr);
         EXPECT_EQ(form().Zoom, 8);

@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include <unistd.h>
 
+#include "Files.h"
 #include "iconfile/IconLoader.h"
 
 namespace {
@@ -60,21 +60,20 @@ const TToolCase kToolCases[] = {
 class LoaderInterop : public testing::TestWithParam<TToolCase> {
   protected:
     static void SetUpTestSuite() {
-        Dir = fs::temp_directory_path() / ("tessora_reader_" + std::to_string(getpid()));
-        fs::create_directories(Dir);
+        Folder = std::make_unique<ScratchFolder>("tessora-reader");
+        Dir = Folder->Path();
         const fs::path log = Dir / "log.txt";
         const std::string command = std::string("/usr/bin/python3 ") + TESSORA_TOOLS_DIR +
                                     "/reader_make_icons.py '" + Dir.string() + "' 2>'" +
                                     log.string() + "'";
         if (std::system(command.c_str()) != 0) {
-            std::ifstream in(log);
-            std::stringstream text;
-            text << in.rdbuf();
-            ToolError = "reader_make_icons.py failed: " + text.str();
+            const Bytes text = ReadBytes(log);
+            ToolError = "reader_make_icons.py failed: " + std::string(text.begin(), text.end());
         }
     }
-    static void TearDownTestSuite() { fs::remove_all(Dir); }
+    static void TearDownTestSuite() { Folder.reset(); }
 
+    static inline std::unique_ptr<ScratchFolder> Folder;
     static inline fs::path Dir;
     static inline std::string ToolError;
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Files.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconLoader.h"
 
@@ -21,17 +22,13 @@ namespace fs = std::filesystem;
 class LoaderFiles : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tessora_loader_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
+        ASSERT_TRUE(Folder.Made());
+        Dir = Folder.Path();
     }
-    void TearDown() override { fs::remove_all(Dir); }
 
     std::string Write(const std::string& name, const TBytes& bytes) {
-        const std::string path = (Dir / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        const std::string path = Folder / name;
+        EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     }
 
@@ -47,6 +44,7 @@ class LoaderFiles : public testing::Test {
         return "(loaded)";
     }
 
+    ScratchFolder Folder{"tessora-loader"};
     fs::path Dir;
 };
 

@@ -13,9 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,12 +21,12 @@
 #include <tuple>
 #include <vector>
 
+#include "Files.h"
 #include "iconfile/SafeFileWriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 using Status = FileWriteResult::Status;
 
 // The unprivileged user and group a root test run drops to (nobody, nogroup).
@@ -48,44 +46,9 @@ Bytes NewContent() {
 const Bytes kOldContent = {'o', 'l', 'd', ' ', 'i', 'c', 'o', 'n'};
 
 void WriteDirectly(const std::string& path, const Bytes& bytes, mode_t mode = 0644) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(WriteBytes(path, bytes));
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
 }
-
-Bytes ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-// A folder of its own under the system's temporary folder, open to everyone
-// so that a child which dropped root can reach into it.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = fs::temp_directory_path() / "safe-file-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr && chmod(pattern.c_str(), 0755) == 0)
-            path_ = pattern;
-    }
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        std::error_code ignored;
-        // Locked folders made by a test must be opened again to be emptied.
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-            if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-            }
-        }
-        fs::remove_all(path_, ignored);
-    }
-    bool Made() const { return !path_.empty(); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 // Everything under a folder: each entry's kind, and the content and mode of
 // files or the text of links. Equal snapshots mean nothing was added, lost or
@@ -101,7 +64,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
         if (S_ISLNK(status.st_mode)) {
             description += fs::read_symlink(entry.path()).string();
         } else if (S_ISREG(status.st_mode)) {
-            const Bytes content = ReadAll(entry.path());
+            const Bytes content = ReadBytes(entry.path());
             description.append(content.begin(), content.end());
         }
     }
@@ -141,7 +104,7 @@ bool DropRootIfRunningAsRoot() {
 class SafeFileWrite : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(folder_.Made()); }
-    ScratchFolder folder_;
+    ScratchFolder folder_{"safe-file"};
     const Bytes new_ = NewContent();
 };
 
@@ -151,7 +114,7 @@ TEST_F(SafeFileWrite, CreatesANewFileWithTheModeTheUmaskAllows) {
     const FileWriteResult result = WriteFileReplacing(folder_ / "new.ico", new_);
     EXPECT_EQ(result.status, Status::Written);
     EXPECT_EQ(result.errorCode, 0);
-    EXPECT_EQ(ReadAll(folder_ / "new.ico"), new_);
+    EXPECT_EQ(ReadBytes(folder_ / "new.ico"), new_);
     struct stat status {};
     ASSERT_EQ(stat((folder_ / "new.ico").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0666 & ~umaskNow);
@@ -169,7 +132,7 @@ TEST_F(SafeFileWrite, ReplacesAnExistingFileKeepingItsModeAndOwner) {
 
     EXPECT_EQ(WriteFileReplacing(target, new_).status, Status::Written);
 
-    EXPECT_EQ(ReadAll(target), new_);
+    EXPECT_EQ(ReadBytes(target), new_);
     struct stat after {};
     ASSERT_EQ(stat(target.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0604u);
@@ -204,7 +167,7 @@ TEST_P(SafeFileWriteLink, ReplacesTheFileTheLinkPointsToAndKeepsTheLink) {
 
     EXPECT_EQ(WriteFileReplacing(link, new_).status, Status::Written);
 
-    EXPECT_EQ(ReadAll(folder_ / "real/icon.ico"), new_);
+    EXPECT_EQ(ReadBytes(folder_ / "real/icon.ico"), new_);
     EXPECT_TRUE(fs::is_symlink(folder_ / "links/icon.ico"));
     EXPECT_EQ(fs::read_symlink(folder_ / "links/icon.ico"), "../real/icon.ico");
     EXPECT_EQ(Snapshot(folder_ / "real").size(), 1u);

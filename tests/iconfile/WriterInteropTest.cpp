@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "Files.h"
 #include "iconfile/IconWriter.h"
 #include "iconfile/PngWriter.h"
 #include "iconfile/SafeFileWriter.h"
@@ -17,22 +18,6 @@
 namespace {
 
 constexpr char kPython[] = "/usr/bin/python3";  // Debian's, the one with Pillow
-
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "writer-interop-XXXXXX");
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 struct ToolRun {
     int exitStatus;

@@ -1,5 +1,5 @@
 // The palette strip: the two drawing colours and the 28 palette cells.
-#include "ui/Palette.h"
+#include "editor/PaletteStrip.h"
 
 #include "editor/Unit1.h"
 #include "raster/Operations.h"

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "raster/Colour.h"
 
 namespace readertest {
 
-using TBytes = std::vector<std::uint8_t>;
+using TBytes = Bytes;
 
 void PutU16(TBytes& out, std::size_t at, std::uint16_t value);
 void PutU32(TBytes& out, std::size_t at, std::uint32_t value);

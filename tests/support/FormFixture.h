@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ScriptedQuestions.h"
 #include "editor/Unit1.h"
-#include "platform/ScriptedQuestions.h"
 
 // A fresh main window per test, shown on the offscreen platform, with the
 // questions answered from a script.
@@ -38,7 +38,3 @@ class FormTest : public ::testing::Test {
     std::unique_ptr<TQuestions> previousQuestions_;
     Qt::MouseButtons held_;
 };
-
-// A raster as text rows, one character per pixel, for readable failures:
-// '.' for white, '#' for black, '?' for anything else.
-std::string RasterRows(const TRaster& raster, int width, int height);

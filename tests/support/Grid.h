@@ -16,7 +16,9 @@ inline const Legend kInk{{'.', clWhite}, {'#', clBlack}, {'+', kRed}};
 
 TRaster RasterFrom(const Grid& rows, const Legend& legend = kInk);
 
-// One line per row; a colour the legend lacks shows as '?'. Compared as a
-// string, so a failure prints both pictures.
+// The rows of a region; a colour the legend lacks shows as '?'.
+Grid RowsOf(const TRaster& raster, TRect region, const Legend& legend = kInk);
+
+// One line per row. Compared as a string, so a failure prints both pictures.
 std::string Picture(const TRaster& raster, const Legend& legend = kInk);
 std::string Picture(const Grid& rows);

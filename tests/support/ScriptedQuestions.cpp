@@ -1,4 +1,4 @@
-#include "platform/ScriptedQuestions.h"
+#include "ScriptedQuestions.h"
 
 #include "platform/Dialogs.h"
 

@@ -57,15 +57,3 @@ void FormTest::FillIcon(TColor colour) {
     for (int y = 0; y < form_->IconSize; ++y)
         for (int x = 0; x < form_->IconSize; ++x) form_->WorkingSurface().SetPixel(x, y, colour);
 }
-
-std::string RasterRows(const TRaster& raster, int width, int height) {
-    std::string rows;
-    for (int y = 0; y < height; ++y) {
-        rows += '\n';
-        for (int x = 0; x < width; ++x) {
-            const TColor c = raster.Pixel(x, y);
-            rows += c == clWhite ? '.' : c == clBlack ? '#' : '?';
-        }
-    }
-    return rows;
-}

@@ -20,19 +20,24 @@ TRaster RasterFrom(const Grid& rows, const Legend& legend) {
     return raster;
 }
 
-std::string Picture(const TRaster& raster, const Legend& legend) {
-    std::string text;
-    for (int y = 0; y < raster.Height(); ++y) {
-        for (int x = 0; x < raster.Width(); ++x) {
+Grid RowsOf(const TRaster& raster, TRect region, const Legend& legend) {
+    Grid rows;
+    for (int y = region.Top; y < region.Bottom; ++y) {
+        std::string row;
+        for (int x = region.Left; x < region.Right; ++x) {
             char shown = '?';
             for (const auto& [symbol, colour] : legend) {
                 if (colour == raster.Pixel(x, y)) shown = symbol;
             }
-            text += shown;
+            row += shown;
         }
-        text += '\n';
+        rows.push_back(row);
     }
-    return text;
+    return rows;
+}
+
+std::string Picture(const TRaster& raster, const Legend& legend) {
+    return Picture(RowsOf(raster, raster.Bounds(), legend));
 }
 
 std::string Picture(const Grid& rows) {

@@ -1,0 +1,14 @@
+#pragma once
+
+// The numbered topics of the help file (the anchors in resources/help/Tessora.HLP).
+enum HelpTopic : int {
+    kHelpPalettesAndHelp = 1,
+    kHelpAbout = 2,
+    kHelpNewIcon = 3,
+    kHelpOpenIcon = 4,
+    kHelpMainWindow = 5,
+    kHelpTransparency = 6,
+    kHelpDrawingTools = 7,
+    kHelpFileAndPictureMenus = 8,
+    kHelpSaveIcon = 9,
+};

@@ -1,0 +1,56 @@
+// Choosing a tool: its button goes down, and both views take its cursor.
+#include "editor/ToolTable.h"
+#include "editor/Unit1.h"
+
+TSpeedButton* TForm1::ButtonOf(Tool tool) const {
+    return this->*RecordOf(tool).button;
+}
+
+Tool TForm1::CurrentTool() const {
+    for (const ToolRecord& record : ToolRecords()) {
+        if ((this->*record.button)->Down()) return record.tool;
+    }
+    return Tool::Pencil;
+}
+
+void TForm1::PencilButtonClick(QObject*) {
+    const int cursor = RecordOf(CurrentTool()).cursor;
+    SetControlCursor(BigIcon, cursor);
+    SetControlCursor(SmallIcon, cursor);
+}
+
+void TForm1::SelectTool(Tool tool) {
+    ButtonOf(tool)->SetDown(true);
+    PencilButtonClick(ButtonOf(tool));
+}
+
+void TForm1::N15Click(QObject*) {
+    SelectTool(Tool::Pencil);
+}
+void TForm1::N16Click(QObject*) {
+    SelectTool(Tool::Line);
+}
+void TForm1::N17Click(QObject*) {
+    SelectTool(Tool::Ellipse);
+}
+void TForm1::N18Click(QObject*) {
+    SelectTool(Tool::Rect);
+}
+void TForm1::N19Click(QObject*) {
+    SelectTool(Tool::Flood);
+}
+void TForm1::N20Click(QObject*) {
+    SelectTool(Tool::Erase);
+}
+void TForm1::N27Click(QObject*) {
+    SelectTool(Tool::Point);
+}
+void TForm1::N28Click(QObject*) {
+    SelectTool(Tool::Scale);
+}
+void TForm1::N21Click(QObject*) {
+    SelectTool(Tool::FillEllipse);
+}
+void TForm1::N22Click(QObject*) {
+    SelectTool(Tool::FillRect);
+}

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""The folders of the program and the includes between them.
+
+  scripts/layers.py              the include graph, one edge a line with its count
+  scripts/layers.py --dot        the same for Graphviz (| dot -Tpng > layers.png)
+  scripts/layers.py --check DIR  fails on an include or a call that runs upward, on
+                                 a Qt include path for raster/ or iconfile/, or on a
+                                 source file its folder's list leaves out, in the
+                                 build tree DIR (ctest runs this)
+"""
+import json
+import re
+import subprocess
+import sys
+from collections import Counter
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+# What each folder may use; platform sits beside editor and ui, below editor.
+ALLOWED = {
+    "raster": set(),
+    "iconfile": {"raster"},
+    "platform": {"raster"},
+    "editor": {"raster", "iconfile", "platform"},
+    "ui": {"raster", "iconfile", "platform", "editor"},
+}
+QT_FREE = ("raster", "iconfile")
+# The static library each folder builds, as the build tree names it.
+LIBRARIES = {
+    "raster": "raster/libtessora_raster.a",
+    "iconfile": "iconfile/libtessora_iconfile.a",
+    "platform": "platform/libtessora_platform.a",
+    "editor": "editor/libtessora_editor.a",
+    "ui": "ui/libtessora_app.a",
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z]+)/', re.M)
+
+
+def include_edges():
+    edges = Counter()
+    for folder in ALLOWED:
+        for source in sorted((ROOT / folder).glob("*.[ch]*")):
+            for used in INCLUDE.findall(source.read_text(encoding="utf-8")):
+                if used != folder:
+                    edges[(folder, used, source.relative_to(ROOT).as_posix())] += 1
+    return edges
+
+
+def symbols(library, defined):
+    args = ["nm", "--defined-only", "-g"] if defined else ["nm", "-u"]
+    out = subprocess.run(args + [str(library)], capture_output=True, text=True, check=True).stdout
+    names = set()
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) < 2:
+            continue
+        kind, name = parts[-2], parts[-1]
+        # Weak and inline definitions appear wherever they are used.
+        if not defined or kind in "TDBR":
+            names.add(name)
+    return names
+
+
+def check(build):
+    problems = []
+    for folder, used, source in include_edges():
+        if used not in ALLOWED[folder]:
+            problems.append(f"{source} includes {used}/, above or beside {folder}/")
+    entries = json.loads((build / "compile_commands.json").read_text())
+    compiled = {Path(entry["file"]).resolve() for entry in entries}
+    for folder in ALLOWED:
+        for source in sorted((ROOT / folder).glob("*.cpp")):
+            if source.resolve() not in compiled:
+                problems.append(f"{source.relative_to(ROOT)} is in no build list ({folder}/CMakeLists.txt)")
+    for entry in entries:
+        source = Path(entry["file"]).resolve()
+        if source.parent.name in QT_FREE and source.parent.parent == ROOT:
+            command = entry.get("command", " ".join(entry.get("arguments", [])))
+            if re.search(r"[/ -]Qt", command):
+                problems.append(f"{source.relative_to(ROOT)} is compiled with a Qt include path")
+    defined = {f: symbols(build / lib, True) for f, lib in LIBRARIES.items()}
+    for folder, lib in LIBRARIES.items():
+        wanted = symbols(build / lib, False) - defined[folder]
+        for other, names in defined.items():
+            if other == folder or other in ALLOWED[folder]:
+                continue
+            for name in sorted(wanted & names)[:5]:
+                problems.append(f"{folder}/ calls {name}, defined in {other}/")
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--check":
+        return check(Path(argv[2]))
+    edges = Counter()
+    for (folder, used, _), count in include_edges().items():
+        edges[(folder, used)] += count
+    if len(argv) == 2 and argv[1] == "--dot":
+        print("digraph layers {\n  rankdir=BT;")
+        for (folder, used), count in sorted(edges.items()):
+            print(f'  "{folder}" -> "{used}" [label={count}];')
+        print("}")
+        return 0
+    if len(argv) != 1:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for (folder, used), count in sorted(edges.items()):
+        print(f"{folder:9} -> {used:9} {count:3} includes")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
