@@ -456,7 +456,7 @@ TEST_P(SafeFileWriteRoute, WritesTheBytesAndKeepsOwnerModeAndLinks) {
 
     ASSERT_TRUE(result.has_value()) << "the child could not drop root or died";
     ASSERT_EQ(result->status, Status::Written) << std::strerror(result->errorCode);
-    EXPECT_EQ(ReadAll(target_), new_);
+    EXPECT_EQ(ReadBytes(target_), new_);
     std::set<std::string> namesAfter;
     for (const auto& [name, _] : Snapshot(folder_.Path())) namesAfter.insert(name);
     EXPECT_EQ(namesAfter, names) << "a temporary file was left, or the target lost";
@@ -472,7 +472,7 @@ TEST_P(SafeFileWriteRoute, WritesTheBytesAndKeepsOwnerModeAndLinks) {
     }
     const std::string otherName = fs::path(target_).parent_path() / "other-name.ico";
     if (fs::exists(otherName)) {
-        EXPECT_EQ(ReadAll(otherName), new_);
+        EXPECT_EQ(ReadBytes(otherName), new_);
     }
 }
 
