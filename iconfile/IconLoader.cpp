@@ -34,14 +34,42 @@ class TFileDescriptor {
     int Fd;
 };
 
+// Only a regular file can hold an icon. Anything else is refused from its
+// type before it is opened: opening a FIFO waits for a writer, opening a
+// device may wait for it or act on it.
+const char* NotAFileReason(mode_t mode) {
+    if (S_ISFIFO(mode)) return "это канал (FIFO), а не файл";
+    if (S_ISSOCK(mode)) return "это сокет, а не файл";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "это устройство, а не файл";
+    return "это не обычный файл";
+}
+
+[[noreturn]] void RefuseForErrno(const std::string& path, int error) {
+    throw EIconLoadError(path, SystemReason(error, FileAction::Read));
+}
+
+void CheckIsRegularFile(const std::string& path, const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return;
+    if (S_ISDIR(status.st_mode)) RefuseForErrno(path, EISDIR);
+    throw EIconLoadError(path, NotAFileReason(status.st_mode));
+}
+
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) throw EIconLoadError(path, SystemReason(errno, FileAction::Read));
     struct stat status {};
-    if (fstat(file.Get(), &status) != 0) throw EIconLoadError(path, SystemReason(errno, FileAction::Read));
-    if (S_ISDIR(status.st_mode)) throw EIconLoadError(path, SystemReason(EISDIR, FileAction::Read));
-    // A device or pipe has no size to check beforehand and may never end.
-    if (!S_ISREG(status.st_mode)) throw EIconLoadError(path, "это не обычный файл");
+    if (stat(path.c_str(), &status) != 0) RefuseForErrno(path, errno);
+    CheckIsRegularFile(path, status);
+    // Not blocking: the path may have been replaced by a FIFO since, and a
+    // file leased by another program would hold the open until released.
+    // Nor may a terminal put there become the program's own.
+    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) RefuseForErrno(path, errno);
+    if (fstat(file.Get(), &status) != 0) RefuseForErrno(path, errno);
+    CheckIsRegularFile(path, status);
+    // An empty file, or a kernel file (/proc, /sys) that shows size 0 and
+    // makes its contents as it is read, some only by waiting (/proc/kmsg)
+    // or by taking them from their other readers: neither is an icon, and
+    // nothing is read.
+    if (status.st_size == 0) return {};
     if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes)
         throw EIconLoadError(path, "файл слишком большой для иконки");
 
@@ -51,7 +79,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     while (filled < bytes.size()) {
         const ssize_t got = read(file.Get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw EIconLoadError(path, SystemReason(errno, FileAction::Read));
+        if (got < 0) RefuseForErrno(path, errno);
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
         if (filled == bytes.size() && filled <= kMaxFileBytes)

@@ -161,11 +161,23 @@ void ReadBitmapHeader(TEntry& entry) {
     cursor += layout.ColorStride * rows;
     if (!data.Contains(0, cursor)) Refuse(kTruncated);
 
+    // The mask is believed in the layout it was written in: rows padded to
+    // 4 bytes; rows of whole bytes only, as some writers pack them; or none,
+    // and then the picture is opaque, or its alpha decides. A mask of any
+    // other length would have to be guessed at.
+    const std::uint64_t maskRoom = data.Size() - cursor;
+    const std::uint64_t paddedStride = RowStride(static_cast<std::uint64_t>(width), 1);
+    const std::uint64_t packedStride = (static_cast<std::uint64_t>(width) + 7) / 8;
     layout.MaskOffset = cursor;
-    layout.MaskStride = RowStride(static_cast<std::uint64_t>(width), 1);
-    layout.HasMask = data.Contains(cursor, layout.MaskStride * rows);
-    // Some 32-bit writers leave the mask out and let alpha alone decide.
-    if (!layout.HasMask && depth != 32) Refuse(kTruncated);
+    if (maskRoom >= paddedStride * rows) {
+        layout.MaskStride = paddedStride;
+    } else if (maskRoom == packedStride * rows) {
+        layout.MaskStride = packedStride;
+    } else if (maskRoom != 0 && depth != 32) {
+        // A 32-bit entry cut inside its mask still has its alpha.
+        Refuse(kTruncated);
+    }
+    layout.HasMask = layout.MaskStride != 0;
 
     entry.Width = width;
     entry.Height = height;
@@ -226,19 +238,24 @@ std::vector<TEntry> ReadDirectory(const TBytes& file) {
     return entries;
 }
 
-// The editor takes 32 × 32 or 16 × 16 pictures. The first entry stands in
-// when neither exists, so the caller can name the size it found.
-std::size_t ChooseEntry(const std::vector<TEntry>& entries) {
+// The editor takes 32 × 32 or 16 × 16 pictures: the order in which entries
+// are tried is the deepest 32 × 32 first, then shallower ones, then the
+// 16 × 16 ones the same way; among equally deep ones the first in the file.
+// The first entry stands in when neither size exists, so the caller can name
+// the size it found.
+std::vector<std::size_t> CandidateOrder(const std::vector<TEntry>& entries) {
+    std::vector<std::size_t> order;
     for (const int edge : {32, 16}) {
-        std::size_t best = entries.size();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const TEntry& e = entries[i];
-            if (e.Width != edge || e.Height != edge) continue;
-            if (best == entries.size() || e.BitDepth > entries[best].BitDepth) best = i;
-        }
-        if (best != entries.size()) return best;
+        const std::size_t sizeStart = order.size();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].Width == edge && entries[i].Height == edge) order.push_back(i);
+        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(sizeStart), order.end(),
+                         [&](std::size_t a, std::size_t b) {
+                             return entries[a].BitDepth > entries[b].BitDepth;
+                         });
     }
-    return 0;
+    if (order.empty()) order.push_back(0);
+    return order;
 }
 
 constexpr std::uint8_t Expand5(unsigned v) {
@@ -345,7 +362,17 @@ IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
     try {
         const std::vector<TEntry> entries = ReadDirectory(TBytes(file));
         if (entries.empty()) return {};
-        return {Decode(entries[ChooseEntry(entries)]), {}};
+        // The headers can look right over damaged pixels: another candidate
+        // may still hold a usable picture. The first failure is the reason.
+        std::optional<std::string> firstRefusal;
+        for (const std::size_t index : CandidateOrder(entries)) {
+            try {
+                return {Decode(entries[index]), {}};
+            } catch (const TRefusal& refusal) {
+                if (!firstRefusal) firstRefusal = refusal.Reason;
+            }
+        }
+        Refuse(*firstRefusal);
     } catch (const TRefusal& refusal) {
         return {TIconPicture{}, refusal.Reason};
     }

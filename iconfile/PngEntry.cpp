@@ -148,6 +148,10 @@ std::optional<TIconPicture> DecodePng(std::span<const std::uint8_t> entry, int m
     png_set_user_limits(reader.Png, edgeLimit, edgeLimit);
     png_set_chunk_cache_max(reader.Png, kMaxCachedChunks);
     png_set_chunk_malloc_max(reader.Png, kMaxChunkBytes);
+    // Only IHDR, PLTE, tRNS, IDAT and IEND make the picture; every other
+    // chunk (text, colour profiles, ...) is passed over with its CRC checked,
+    // never inflated or kept.
+    png_set_keep_unknown_chunks(reader.Png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_crc_action(reader.Png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     TPngSource source{entry.data(), entry.size(), 0};
     png_set_read_fn(reader.Png, &source, ReadFromEntry);

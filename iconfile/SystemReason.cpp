@@ -31,6 +31,29 @@ std::string SystemReason(int error, FileAction action) {
             return "файловая система доступна только для чтения";
         case EIO:
             return "ошибка ввода-вывода на диске";
+        case EREMOTEIO:
+            return "ошибка ввода-вывода на удалённом устройстве";
+        case EUCLEAN:  // what ext4 and XFS report for damaged metadata
+        case EBADMSG:  // and for a failed checksum
+            return "файловая система повреждена";
+        case ENOMEDIUM:
+            return "в устройстве нет носителя";
+        case ENOTCONN:  // a FUSE or network mount whose server is gone
+        case EHOSTDOWN:
+        case EHOSTUNREACH:
+        case ETIMEDOUT:
+        case ENOLINK:
+        case ECONNABORTED:
+            return "сетевая или подключённая файловая система не отвечает";
+        case ENOKEY:
+        case EKEYEXPIRED:
+        case EKEYREVOKED:
+        case EKEYREJECTED:
+            return "файл зашифрован, а ключ недоступен";
+        case EOVERFLOW:
+            return "файл слишком большой";
+        case ENODATA:
+            return "данные файла недоступны";
         case ENXIO:  // opening a socket, or a device that is not there
         case ENODEV:
             return "это сокет или недоступное устройство, а не файл";
@@ -49,6 +72,7 @@ std::string SystemReason(int error, FileAction action) {
         case EINVAL:
             return "недопустимое имя файла";
         case EOPNOTSUPP:
+        case ENOSYS:
             return "файловая система не поддерживает эту операцию";
         case EAGAIN:
             return "файл временно недоступен";

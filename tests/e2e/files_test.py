@@ -2,9 +2,12 @@
 the saved files read back by Pillow, icons made by Pillow and ImageMagick opened into the
 views, and the files the program must refuse."""
 
+import os
 import subprocess
+import tempfile
 import time
 import unittest
+from pathlib import Path
 
 import harness
 from harness import BIG, BLACK, LEFT, PALETTE_RGB, RIGHT, SMALL, WHITE, column, row
@@ -166,10 +169,17 @@ class FilesTest(unittest.TestCase):
         clear = made_picture(32).convert("RGBA")
         harness.paint(clear, row(0, 31, 20), (0, 0, 0, 0))
         clear.save(see_through, sizes=[(32, 32)])
+        # Pillow's own bitmap entries: at 16 x 16 the mask rows are 2 bytes, not 4, and a
+        # 32-bit entry has no mask at all.
+        pillow_bmp24 = self.home / "pillow_bmp24.ico"
+        made_picture(16).save(pillow_bmp24, sizes=[(16, 16)], bitmap_format="bmp")
+        pillow_bmp32 = self.home / "pillow_bmp32.ico"
+        made_picture(16).convert("RGBA").save(pillow_bmp32, sizes=[(16, 16)], bitmap_format="bmp")
         self.editor.click_palette(13, RIGHT)
 
         for path, size, expected in [
                 (pillow16, 16, made_picture(16)), (magick32, 32, made_picture(32)),
+                (pillow_bmp24, 16, made_picture(16)), (pillow_bmp32, 16, made_picture(16)),
                 (see_through, 32, harness.paint(made_picture(32), row(0, 31, 20), BLUE))]:
             with self.subTest(path=path.name):
                 self.open_file(path)
@@ -206,6 +216,31 @@ class FilesTest(unittest.TestCase):
         area = {path: box.width * box.height for path, box in boxes.items()}
         self.assertGreater(area[long_named], area[broken], "the message does not name the file")
         self.assertEqual(self.editor.title(), "Тессора")
+
+    def test_a_fifo_is_refused_at_once_and_the_editor_goes_on(self):
+        fifo = self.home / "pipe.ico"
+        os.mkfifo(fifo)
+        self.open_file(fifo)
+        harness.dismiss_notice(self.program, self.editor.window)
+        self.editor.assert_views(self, harness.start_picture(), "files_after_fifo.png")
+        self.editor.new_icon(16)
+        self.editor.assert_views(self, harness.blank_picture(16), "files_new_after_fifo.png")
+
+
+class CommandLineFileTest(unittest.TestCase):
+    def test_a_fifo_named_on_the_command_line_is_refused_and_the_window_answers(self):
+        folder = Path(self.enterContext(tempfile.TemporaryDirectory(prefix="tessora-fifo-")))
+        fifo = folder / "pipe.ico"
+        os.mkfifo(fifo)
+        program = self.enterContext(harness.running_program(arguments=[fifo]))
+        # The refusal comes once the window is up; both are titled as the program.
+        windows = harness.wait_until(lambda: len(program.windows(harness.MAIN_TITLE)) >= 2, 10)
+        self.assertTrue(windows, f"no message beside the main window; log:\n{program.log()}")
+        main = next(window for window in program.windows(harness.MAIN_TITLE)
+                    if window.geometry().width == harness.MAIN_CLIENT_SIZE[0])
+        harness.dismiss_notice(program, main)
+        main.request_close()
+        self.assertEqual(program.exit_code(timeout=5), 0, "the window did not answer")
 
 
 if __name__ == "__main__":

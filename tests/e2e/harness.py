@@ -285,13 +285,13 @@ def program_environment(display, home):
 class Program:
     """The program under test, running on server, its output kept in home/program.log."""
 
-    def __init__(self, server, home, path=None):
+    def __init__(self, server, home, path=None, arguments=()):
         self.server = server
         self.home = Path(home)
         self.log_path = self.home / "program.log"
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(
-                [path or program_path()], env=program_environment(server.display, home),
+                [path or program_path(), *map(str, arguments)], env=program_environment(server.display, home),
                 cwd=home, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=_die_with_parent)
         self.pid = self.process.pid
@@ -355,13 +355,13 @@ class Program:
 
 
 @contextlib.contextmanager
-def running_program(path=None):
-    """An X server and the program on it, with a temporary home; both stopped on the way out,
-    whatever happened inside."""
+def running_program(path=None, arguments=()):
+    """An X server and the program on it, started with arguments, with a temporary home; both
+    stopped on the way out, whatever happened inside."""
     with tempfile.TemporaryDirectory(prefix="tessora-e2e-") as home:
         server = XServer()
         try:
-            program = Program(server, home, path)
+            program = Program(server, home, path, arguments)
             try:
                 yield program
             finally:

@@ -54,6 +54,9 @@ const TToolCase kToolCases[] = {
     {"pillow_bmp24.ico", 32, 24, TPattern::Quadrants, TCorner::Opaque},
     {"pillow_bmp8.ico", 32, 8, TPattern::Quadrants, TCorner::Opaque},
     {"pillow_bmp1.ico", 32, 1, TPattern::BlackWhite, TCorner::Opaque},
+    // At 16 × 16 its mask rows are 2 bytes long, not 4.
+    {"pillow_bmp32_16.ico", 16, 32, TPattern::Quadrants, TCorner::ClearAlpha},
+    {"pillow_bmp24_16.ico", 16, 24, TPattern::Quadrants, TCorner::Opaque},
 };
 
 // Runs the tool script once for the whole suite; a missing tool is a failure.

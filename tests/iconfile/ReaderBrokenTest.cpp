@@ -90,7 +90,7 @@ const TLieCase kLieCases[] = {
     {"WidthMin", 26, 4, 0x80000000, "недопустимый размер изображения: -2147483648 × 2"},
     {"Width257", 26, 4, 257, "недопустимый размер изображения: 257 × 2"},
     {"WidthMax", 26, 4, 0x7FFFFFFF, "недопустимый размер изображения: 2147483647 × 2"},
-    {"WidthNeedsLongerRows", 26, 4, 9, kTruncated},
+    {"WidthNeedsLongerRows", 26, 4, 17, kTruncated},
     {"HeightZero", 30, 4, 0, "недопустимый размер изображения: 4 × 0"},
     {"HeightOdd", 30, 4, 3, "нечётная высота в заголовке изображения: 3"},
     {"HeightTopDown", 30, 4, static_cast<std::uint32_t>(-4),
@@ -166,13 +166,17 @@ TEST(ReaderCut, FileCutAtEveryByte) {
 }
 
 // The directory agrees with the shorter entry, so the cut reaches the checks
-// of the header, the palette and both planes.
+// of the header, the palette and both planes. Two cuts leave a layout other
+// writers use (ReaderLeniencyTest): no mask, and mask rows of one byte.
 TEST(ReaderCut, EntryCutAtEveryByte) {
     const TBytes entry = BitmapEntry(FourBitSpec());
     ASSERT_EQ(entry.size(), kEntryBytes);
+    constexpr std::size_t kColorEnd = 40 + 64 + 8;
     for (std::size_t length = 0; length < entry.size(); ++length) {
         const TBytes cut(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(length));
-        EXPECT_EQ(ReadIcon(IconFile(cut)).Error, kTruncated) << "entry cut at " << length;
+        const bool otherLayout = length == kColorEnd || length == kColorEnd + 2;
+        EXPECT_EQ(ReadIcon(IconFile(cut)).Error, otherLayout ? "" : kTruncated)
+            << "entry cut at " << length;
     }
 }
 
@@ -186,6 +190,7 @@ TEST(ReaderCut, ThirtyTwoBitEntryCutInItsMaskKeepsItsColours) {
     recipe.Mask = {1, 1, 1, 1};
     const TBytes entry = BitmapEntry(recipe);
     constexpr std::size_t kColorEnd = 40 + 16;
+    const std::vector<std::uint8_t> kAllSet(4, 1), kNoneSet(4, 0), kBottomSet{0, 0, 1, 1};
     ASSERT_EQ(entry.size(), kColorEnd + 8);
     for (std::size_t length = 0; length <= entry.size(); ++length) {
         const TBytes cut(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(length));
@@ -198,8 +203,12 @@ TEST(ReaderCut, ThirtyTwoBitEntryCutInItsMaskKeepsItsColours) {
         EXPECT_EQ(result.Picture.Colors,
                   (std::vector<TColor>{RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)}));
         EXPECT_EQ(result.Picture.Alpha, (std::vector<std::uint8_t>{255, 128, 0, 255}));
-        const std::uint8_t masked = length == entry.size() ? 1 : 0;
-        EXPECT_EQ(result.Picture.Mask, std::vector<std::uint8_t>(4, masked));
+        // Two bytes left read as mask rows of one byte each: the bottom row's
+        // first byte and its padding.
+        const std::vector<std::uint8_t> mask = length == entry.size()    ? kAllSet
+                                               : length == kColorEnd + 2 ? kBottomSet
+                                                                         : kNoneSet;
+        EXPECT_EQ(result.Picture.Mask, mask);
     }
 }
 

@@ -97,6 +97,56 @@ TEST(ReaderChoiceOthers, PixelsOfEntriesNotChosenAreNotDecoded) {
     EXPECT_EQ(result.Picture.Colors.front(), RGB(2, 0, 0));
 }
 
+// A PNG entry whose header reads well and whose pixels do not decode.
+TBytes DamagedPng(int edge, std::uint8_t tag) {
+    TBytes png = SolidEntry({edge, edge, 0, tag});
+    png[FindChunk(png, "IDAT") + 20] ^= 0xFF;
+    return png;
+}
+
+struct TFallbackCase {
+    const char* Name;
+    std::vector<TBytes> Entries;
+    std::uint8_t ChosenTag;  // 0: refused
+    int Width;
+};
+
+void PrintTo(const TFallbackCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ReaderFallback : public testing::TestWithParam<TFallbackCase> {};
+
+TEST_P(ReaderFallback, TriesTheNextCandidateWhenTheChosenOneDoesNotDecode) {
+    const TFallbackCase& c = GetParam();
+    std::vector<TEntryBlob> blobs;
+    for (const TBytes& entry : c.Entries) blobs.push_back({entry});
+    const IconReadResult result = ReadIcon(IconFile(blobs));
+    if (c.ChosenTag == 0) {
+        EXPECT_EQ(result.Error, "повреждённые данные PNG");
+        EXPECT_TRUE(result.Picture.IsEmpty());
+        return;
+    }
+    ASSERT_EQ(result.Error, "");
+    EXPECT_EQ(result.Picture.Width, c.Width);
+    ASSERT_FALSE(result.Picture.Colors.empty());
+    EXPECT_EQ(result.Picture.Colors.front(), RGB(c.ChosenTag, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReaderFallback,
+    testing::ValuesIn(std::vector<TFallbackCase>{
+        {"SameSizeLowerDepth",
+         {SolidEntry({32, 32, 8, 1}), DamagedPng(32, 2), SolidEntry({32, 32, 24, 3})},
+         3,
+         32},
+        {"ThenSixteen", {DamagedPng(32, 1), SolidEntry({16, 16, 4, 2}), DamagedPng(16, 3)}, 2, 16},
+        // A size the editor cannot take is no candidate: refused, not offered.
+        {"NeverAnotherSize", {DamagedPng(32, 1), SolidEntry({48, 48, 24, 2})}, 0, 0},
+        {"NoneDecodes", {DamagedPng(16, 1), DamagedPng(32, 2)}, 0, 0},
+    }),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(ReaderChoiceOthers, EntryThatCannotBeReadIsPassedOverBesideUsableOnes) {
     TBytes odd = SolidEntry({16, 16, 24, 1});
     PutU16(odd, 14, 7);

@@ -147,8 +147,11 @@ TBytes BitmapEntry(const TBitmapRecipe& recipe) {
     if (recipe.WriteMask) {
         std::vector<std::uint32_t> mask(pixelCount, 0);
         for (std::size_t i = 0; i < recipe.Mask.size(); ++i) mask[i] = recipe.Mask[i];
-        for (int y = recipe.Height - 1; y >= 0; --y)
+        const std::size_t packedBytes = (static_cast<std::size_t>(recipe.Width) + 7) / 8;
+        for (int y = recipe.Height - 1; y >= 0; --y) {
             PackRow(out, mask.data() + static_cast<std::size_t>(y) * recipe.Width, recipe.Width, 1);
+            if (recipe.PackMaskRows) out.resize(out.size() - Stride(recipe.Width, 1) + packedBytes);
+        }
     }
     return out;
 }

@@ -29,6 +29,7 @@ struct TBitmapRecipe {
     std::vector<std::uint32_t> Pixels;
     std::vector<std::uint8_t> Mask;  // top row first, 1 = transparent; empty = all 0
     bool WriteMask = true;
+    bool PackMaskRows = false;  // mask rows of whole bytes, not padded to 4
     std::uint32_t HeaderBytes = 40;
     std::uint32_t Compression = 0;
     std::uint32_t ColorsUsed = 0;

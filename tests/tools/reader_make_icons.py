@@ -90,6 +90,10 @@ def main():
     source.convert("RGB").save(path("pillow_bmp24.ico"), bitmap_format="bmp", sizes=[(32, 32)])
     source.convert("P").save(path("pillow_bmp8.ico"), bitmap_format="bmp", sizes=[(32, 32)])
     Image.open(bw32).convert("1").save(path("pillow_bmp1.ico"), bitmap_format="bmp", sizes=[(32, 32)])
+    # At 16 x 16 Pillow packs the mask rows into 2 bytes.
+    small = Image.open(q16)
+    small.save(path("pillow_bmp32_16.ico"), bitmap_format="bmp", sizes=[(16, 16)])
+    small.convert("RGB").save(path("pillow_bmp24_16.ico"), bitmap_format="bmp", sizes=[(16, 16)])
 
 
 if __name__ == "__main__":
