@@ -20,12 +20,16 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() {
-    auto* translator = new QTranslator(this);
+void InstallQtTranslations(QCoreApplication& application) {
+    auto* translator = new QTranslator(&application);
     if (translator->load(QLocale(QLocale::Russian), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        installTranslator(translator);
+        QCoreApplication::installTranslator(translator);
     }
+}
+
+void TApplication::Initialize() {
+    InstallQtTranslations(*this);
     // The window font of the classic toolkit: 8 points, 11 pixels high.
     QFont font("DejaVu Sans");
     font.setPixelSize(11);
