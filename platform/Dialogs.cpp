@@ -76,3 +76,7 @@ std::string LocalPath(const QString& fileName) {
     flushRun(fileName.size());
     return path;
 }
+
+QString ShownFileName(const QString& fileName) {
+    return QString::fromStdString(LocalPath(fileName));
+}

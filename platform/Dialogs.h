@@ -48,3 +48,5 @@ class TColorDialog {
 // for UTF-8 names both are QFile::decodeName and QFile::encodeName.
 QString QtFileName(std::string_view localPath);
 std::string LocalPath(const QString& fileName);
+// The name as a person reads it in a message: each such byte shows as U+FFFD.
+QString ShownFileName(const QString& fileName);
