@@ -22,7 +22,8 @@ int TForm1::WriteIconFile(const IconImage& Image, const QString& FileName) {
     const FileWriteResult result = WriteFileReplacing(LocalPath(FileName), bytes);
     const QString why =
         QString("Не удалось сохранить «%1»: %2.")
-            .arg(FileName, QString::fromStdString(SystemReason(result.errorCode, result.action)));
+            .arg(ShownFileName(FileName),
+                 QString::fromStdString(SystemReason(result.errorCode, result.action)));
     switch (result.status) {
         case FileWriteResult::Status::Written:
             return 0;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 #include "platform/Form.h"
@@ -9,9 +10,24 @@
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// Qt's dialogs keep their folder, history, view and custom colours in a
+// settings file that every Qt program shares, and read it back at the next
+// start. The program keeps nothing between runs: settings go to a path under
+// a device, where no file can be read or made, whoever runs the program.
+void KeepNoSettings() {
+    for (const auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, scope, "/dev/null");
+    }
+}
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), questions_(std::make_unique<TQtQuestions>()) {
     Application = this;
+    KeepNoSettings();
 }
 
 TApplication::~TApplication() {
@@ -20,12 +36,16 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() {
-    auto* translator = new QTranslator(this);
+void InstallQtTranslations(QCoreApplication& application) {
+    auto* translator = new QTranslator(&application);
     if (translator->load(QLocale(QLocale::Russian), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        installTranslator(translator);
+        QCoreApplication::installTranslator(translator);
     }
+}
+
+void TApplication::Initialize() {
+    InstallQtTranslations(*this);
     // The window font of the classic toolkit: 8 points, 11 pixels high.
     QFont font("DejaVu Sans");
     font.setPixelSize(11);

@@ -81,3 +81,6 @@ class TApplication : public QApplication {
 };
 
 extern TApplication* Application;
+
+// Qt's own texts (dialog buttons, the command line parser's words) in Russian.
+void InstallQtTranslations(QCoreApplication& application);

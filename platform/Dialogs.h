@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 #include "raster/Colour.h"
 
@@ -40,5 +41,12 @@ class TColorDialog {
     bool Execute();
 };
 
-// A file name as the operating system spells it.
+// File names between Qt and the system. A Linux name is any string of bytes;
+// Qt 6 reads every name as UTF-8 and turns a byte that is none into U+FFFD, so
+// such a name would never find its file again. Here each such byte becomes the
+// lone surrogate U+DC80 + byte (which no UTF-8 text can hold) and back again:
+// for UTF-8 names both are QFile::decodeName and QFile::encodeName.
+QString QtFileName(std::string_view localPath);
 std::string LocalPath(const QString& fileName);
+// The name as a person reads it in a message: each such byte shows as U+FFFD.
+QString ShownFileName(const QString& fileName);

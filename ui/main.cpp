@@ -4,10 +4,18 @@
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
 #include "platform/Application.h"
+#include "ui/CommandLine.h"
 #include "ui/Unit2.h"
 
 int main(int argc, char** argv) {
-    TApplication application(argc, argv);
+    // Help, the version and a wrong command line are answered on the terminal,
+    // before anything needs a display.
+    const TCommandLine command = ParseCommandLine(ProgramArguments(argc, argv));
+    if (command.request != TCommandLine::Request::Edit) return AnswerOnTerminal(argc, argv);
+    // The command line was the program's own: Qt is given only its name.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    TApplication application(qtArgc, qtArgv);
     try {
         Application->Initialize();
         Application->Title = ProgramTitle;
@@ -16,8 +24,8 @@ int main(int argc, char** argv) {
         Application->CreateForm(AboutBox);
         // The desktop hands over an icon the user opened with the program: it
         // opens as if chosen in the open dialog, once the window is up.
-        if (argc > 1) {
-            Form1->OpenDialog->FileName = QString::fromLocal8Bit(argv[1]);
+        if (command.fileName) {
+            Form1->OpenDialog->FileName = *command.fileName;
             QTimer::singleShot(0, Form1,
                                [] { Application->Dispatch([] { Form1->OpenIcon(Form1->N2); }); });
         }

@@ -529,6 +529,20 @@ TEST_P(ToolsTest, PencilStrokeIsConnectedAndKeepsBothEnds) {
     }
 }
 
+// What the help says of drawing past the edge: a 16 x 16 picture is the corner
+// of the 32 x 32 surface, and a stroke goes on into the hidden rest of it.
+TEST_P(ToolsTest, PastTheEdgeOfA16PictureDrawsOnTheHiddenSurface) {
+    form().Modified = 0;
+    form().N16x161->trigger();
+    FillIcon(clWhite);
+    Run({Down(L, 12, 3), To(40, 3), Up(L, 40, 3)});
+    EXPECT_EQ(Shown(surface(), {12, 3, 32, 4}), Rows{std::string(20, '#')});
+    // "Создать" clears only the old 16 x 16 square: the stroke shows past it.
+    form().Modified = 0;
+    form().N32x321->trigger();
+    EXPECT_EQ(Shown(surface(), {12, 3, 32, 4}), Rows{"....################"});
+}
+
 TEST_P(ToolsTest, MiddleButtonOnlySetsModified) {
     for (const ToolRecord& record : ToolRecords()) {
         const Tool tool = record.tool;

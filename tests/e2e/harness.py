@@ -291,7 +291,8 @@ class Program:
         self.log_path = self.home / "program.log"
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(
-                [path or program_path(), *map(str, arguments)], env=program_environment(server.display, home),
+                [path or program_path(), *arguments],
+                env=program_environment(server.display, home),
                 cwd=home, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=_die_with_parent)
         self.pid = self.process.pid
@@ -355,10 +356,12 @@ class Program:
 
 
 @contextlib.contextmanager
-def running_program(path=None, arguments=()):
-    """An X server and the program on it, started with arguments, with a temporary home; both
-    stopped on the way out, whatever happened inside."""
-    with tempfile.TemporaryDirectory(prefix="tessora-e2e-") as home:
+def running_program(path=None, arguments=(), home=None):
+    """An X server and the program on it, started with arguments, in home or a temporary one;
+    both stopped on the way out, whatever happened inside."""
+    with contextlib.ExitStack() as stack:
+        if home is None:
+            home = stack.enter_context(tempfile.TemporaryDirectory(prefix="tessora-e2e-"))
         server = XServer()
         try:
             program = Program(server, home, path, arguments)
@@ -370,10 +373,10 @@ def running_program(path=None, arguments=()):
             server.stop()
 
 
-def start_editor(test):
+def start_editor(test, arguments=(), home=None):
     """The program on a server of its own for a unittest test, as an Editor; both stopped after
     the test, and the whole screen kept as an artifact named after the test if it failed."""
-    program = test.enterContext(running_program())
+    program = test.enterContext(running_program(arguments=arguments, home=home))
     # The result unittest is filling in; a cleanup cannot see the test's outcome otherwise.
     result = test._outcome.result
     problems_before = len(result.failures) + len(result.errors)
