@@ -41,6 +41,7 @@ void TForm1::N16x161Click(QObject* Sender) {
     SaveDialog->FileName = "NewIcon.ico";
     SetCaption(ProgramTitle);
     HasFileName = 0;
+    StartHistory();
 }
 
 void TForm1::N2Click(QObject* Sender) {
@@ -82,6 +83,7 @@ bool TForm1::OpenIcon(QObject* Sender) {
     SetCaption(QString::fromStdString(DocumentCaption(LocalPath(OpenDialog->FileName))));
     HasFileName = 1;
     ShowIconSize();
+    StartHistory();
     return true;
 }
 

@@ -11,4 +11,6 @@ enum HelpTopic : int {
     kHelpDrawingTools = 7,
     kHelpFileAndPictureMenus = 8,
     kHelpSaveIcon = 9,
+    // Правка › Отменить and Повторить; the menu itself has topic 8, which links here.
+    kHelpUndoRedo = 10,
 };

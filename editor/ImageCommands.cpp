@@ -1,4 +1,5 @@
-// Commands that change the whole picture at once. None of them touches Modified.
+// Commands that change the whole picture at once, each one step of the history.
+// None of them touches Modified.
 #include "editor/Unit1.h"
 #include "raster/Operations.h"
 
@@ -11,6 +12,7 @@ void TForm1::N10Click(QObject* Sender) {
         ShowNotice("Иконка уже имеет этот размер!", 0);
         return;
     }
+    BeginCommand();
     SmallIcon->SetBounds(SmallIcon->x(), SmallIcon->y(), 32, 32);
     // In place: growing repeats each pixel as a 2 × 2 block, shrinking ANDs each
     // block into one pixel and leaves the rest of the old picture in the hidden part.
@@ -20,18 +22,23 @@ void TForm1::N10Click(QObject* Sender) {
     Zoom = 256 / newSize;
     ResizeViews();
     ShowIconSize();
+    EndCommand(newSize == 16 ? StepKind::ConvertTo16 : StepKind::ConvertTo32);
 }
 
 void TForm1::N8Click(QObject*) {
+    BeginCommand();
     InvertRect(WorkingSurface(), {0, 0, IconSize, IconSize});
     SmallIcon->update();
     BigIconPaint(BigIcon);
+    EndCommand(StepKind::Invert);
 }
 
 void TForm1::N9Click(QObject*) {
+    BeginCommand();
     SurfaceCanvas().Brush.Color = BackColor;
     SurfaceCanvas().FillRect({0, 0, IconSize, IconSize});
     BigIconPaint(BigIcon);
+    EndCommand(StepKind::Clear);
 }
 
 void TForm1::N32Click(QObject*) {

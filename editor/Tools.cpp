@@ -378,10 +378,12 @@ void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState,
     canvas.Pen.Color = canvas.Brush.Color = Button == mbLeft ? ForeColor : BackColor;
     if (Drawing != 0) {
         CancelDrag(*this);
+        EndGesture();
         return;
     }
     Snapshot.reset();
     Drawing = 1;
+    BeginGesture();
     canvas.Pen.Width = 1;
     int iconX = 0;
     int iconY = 0;
@@ -407,6 +409,7 @@ void TForm1::BigIconMouseUp(QObject* Sender, TMouseButton, TShiftState, int X, i
     // Only a figure tool finishes its figure, but a tool chosen from the menu
     // in the middle of a figure drag must not keep that figure's snapshot alive.
     Snapshot.reset();
+    EndGesture();
 }
 
 void TForm1::DrawFigure(int IconX, int IconY) {

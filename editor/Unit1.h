@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "editor/History.h"
 #include "editor/Palette.h"
 #include "editor/Tool.h"
 #include "platform/Controls.h"
@@ -56,6 +57,9 @@ class TForm1 : public TForm {
     TMenuItem* N3;
     TMenuItem* N4;
     TMenuItem* N6;
+    QMenu* EditMenu;
+    TMenuItem* UndoItem;
+    TMenuItem* RedoItem;
     QMenu* PictureMenu;
     QMenu* ConvertMenu;
     TMenuItem* N10;
@@ -118,6 +122,18 @@ class TForm1 : public TForm {
     void N9Click(QObject* Sender);  // Рисунок › Очистить
     void N32Click(QObject* Sender);  // Рисунок › Использовать прозрачность
 
+    // Правка › Отменить and Повторить, and the steps they take back (editor/EditCommands.cpp).
+    void UndoItemClick(QObject* Sender);
+    void RedoItemClick(QObject* Sender);
+    // A gesture is one step from the press that starts a drag to its release
+    // or cancel; a command is one step from its start to its end.
+    void BeginGesture();
+    void EndGesture();
+    void BeginCommand();
+    void EndCommand(StepKind Kind);
+    // New and Open: the history starts again with the picture as it is now.
+    void StartHistory();
+
     // Palette strip (editor/PaletteStrip.cpp).
     void PalettePaint(QObject* Sender);
     void PaletteMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -156,6 +172,10 @@ class TForm1 : public TForm {
     int Zoom = 8;
     int IconSize = 32;
 
+    THistory History;
+    // The tool that started the gesture in progress.
+    Tool GestureTool = Tool::Pencil;
+
     // The 32 × 32 raster whose top-left IconSize square is the icon; held by SmallIcon.
     TRaster& WorkingSurface() { return SmallIcon->Picture(); }
     TCanvas& SurfaceCanvas() { return SmallIcon->Canvas; }
@@ -165,6 +185,9 @@ class TForm1 : public TForm {
     void ShowIconSize();
 
   private:
+    PictureState CurrentPicture() const;
+    void ShowPicture(const PictureState& State);
+    void ShowHistory();
     void CreateComponents();
     void CreateMenu();
     void LoadCursors();

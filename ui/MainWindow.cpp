@@ -165,6 +165,15 @@ void TForm1::CreateMenu() {
     FileMenu->addSeparator();
     N6 = item(FileMenu, "В&ыход", kHelpFileAndPictureMenus, &TForm1::N6Click);
 
+    EditMenu = AddSubmenu(MainMenu, "&Правка", kHelpFileAndPictureMenus);
+    UndoItem = item(EditMenu, "&Отменить", kHelpUndoRedo, &TForm1::UndoItemClick);
+    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoItem = item(EditMenu, "&Повторить", kHelpUndoRedo, &TForm1::RedoItemClick);
+    RedoItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Copy and paste follow here, after a separator.
+    ShowHistory();
+
     PictureMenu = AddSubmenu(MainMenu, "&Рисунок", kHelpFileAndPictureMenus);
     ConvertMenu = AddSubmenu(PictureMenu, "Преобразовать к", kHelpFileAndPictureMenus);
     N10 = item(ConvertMenu, "&16x16 пикселей", kHelpFileAndPictureMenus, &TForm1::N10Click);

@@ -1,0 +1,80 @@
+// The Edit menu: undo and redo, and the hooks that make gestures and commands
+// into steps.
+#include <QString>
+
+#include "editor/Unit1.h"
+
+PictureState TForm1::CurrentPicture() const {
+    return PictureState::Of(SmallIcon->Picture(), IconSize, Zoom);
+}
+
+void TForm1::ShowPicture(const PictureState& State) {
+    State.CopyTo(WorkingSurface());
+    IconSize = State.iconSize;
+    Zoom = State.zoom;
+    ResizeViews();
+    ShowIconSize();
+}
+
+void TForm1::ShowHistory() {
+    auto caption = [](const char* command, bool can, StepKind kind) {
+        QString text = QString::fromUtf8(command);
+        if (can) text += QString::fromUtf8(": ") + QString::fromUtf8(StepName(kind));
+        return text;
+    };
+    const bool canUndo = History.CanUndo();
+    const bool canRedo = History.CanRedo();
+    UndoItem->setText(caption("&Отменить", canUndo, canUndo ? History.UndoKind() : StepKind{}));
+    UndoItem->setEnabled(canUndo);
+    RedoItem->setText(caption("&Повторить", canRedo, canRedo ? History.RedoKind() : StepKind{}));
+    RedoItem->setEnabled(canRedo);
+}
+
+void TForm1::BeginGesture() {
+    GestureTool = CurrentTool();
+    History.Begin(CurrentPicture());
+}
+
+void TForm1::EndGesture() {
+    History.Commit(StepOfTool(GestureTool), CurrentPicture());
+    ShowHistory();
+}
+
+// A command chosen from the keyboard in mid-drag splits the gesture: what was
+// drawn before it, the command, and the rest are three steps.
+void TForm1::BeginCommand() {
+    if (Drawing != 0) EndGesture();
+    History.Begin(CurrentPicture());
+}
+
+void TForm1::EndCommand(StepKind Kind) {
+    History.Commit(Kind, CurrentPicture());
+    if (Drawing != 0) History.Begin(CurrentPicture());
+    ShowHistory();
+}
+
+void TForm1::StartHistory() {
+    History.Clear();
+    if (Drawing != 0) History.Begin(CurrentPicture());
+    ShowHistory();
+}
+
+// While a drag is in progress nothing is undone or redone: no half-finished
+// gesture is ever recorded or restored.
+void TForm1::UndoItemClick(QObject*) {
+    if (Drawing != 0 || !History.CanUndo()) return;
+    PictureState state = CurrentPicture();
+    History.Undo(state);
+    ShowPicture(state);
+    Modified = 1;
+    ShowHistory();
+}
+
+void TForm1::RedoItemClick(QObject*) {
+    if (Drawing != 0 || !History.CanRedo()) return;
+    PictureState state = CurrentPicture();
+    History.Redo(state);
+    ShowPicture(state);
+    Modified = 1;
+    ShowHistory();
+}

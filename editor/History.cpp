@@ -1,0 +1,105 @@
+#include "editor/History.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The names the Edit menu's captions use, in the order of StepKind.
+constexpr const char* kStepNames[] = {
+    "карандаш",
+    "линия",
+    "эллипс",
+    "прямоугольник",
+    "эллипс заполненный",
+    "прямоугольник заполненный",
+    "заливка",
+    "резинка",
+    "преобразовать к 16x16",
+    "преобразовать к 32x32",
+    "инвертировать",
+    "очистить",
+};
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepKind::Clear) + 1,
+              "one name per kind of step");
+
+}  // namespace
+
+const char* StepName(StepKind kind) {
+    return kStepNames[static_cast<std::size_t>(kind)];
+}
+
+StepKind StepOfTool(Tool tool) {
+    switch (tool) {
+        case Tool::Line:
+            return StepKind::Line;
+        case Tool::Ellipse:
+            return StepKind::Ellipse;
+        case Tool::Rect:
+            return StepKind::Rect;
+        case Tool::FillEllipse:
+            return StepKind::FillEllipse;
+        case Tool::FillRect:
+            return StepKind::FillRect;
+        case Tool::Flood:
+            return StepKind::Flood;
+        case Tool::Erase:
+            return StepKind::Erase;
+        case Tool::Pencil:
+        case Tool::Point:
+        case Tool::Scale:
+            break;
+    }
+    return StepKind::Pencil;
+}
+
+PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom) {
+    PictureState state;
+    std::memcpy(state.pixels.data(), surface.Bits(), sizeof state.pixels);
+    state.iconSize = iconSize;
+    state.zoom = zoom;
+    return state;
+}
+
+void PictureState::CopyTo(TRaster& surface) const {
+    std::memcpy(surface.Bits(), pixels.data(), sizeof pixels);
+    surface.Changed();
+}
+
+bool PictureState::SamePicture(const PictureState& other) const {
+    return iconSize == other.iconSize && pixels == other.pixels;
+}
+
+void THistory::Begin(const PictureState& before) {
+    pending_ = before;
+}
+
+bool THistory::Commit(StepKind kind, const PictureState& now) {
+    if (!pending_) return false;
+    const bool changed = !pending_->SamePicture(now);
+    if (changed) {
+        steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+        if (steps_.size() == kMaxSteps) steps_.pop_front();
+        steps_.push_back({kind, *pending_});
+        done_ = steps_.size();
+    }
+    pending_.reset();
+    return changed;
+}
+
+void THistory::Clear() {
+    steps_.clear();
+    done_ = 0;
+    pending_.reset();
+}
+
+void THistory::Undo(PictureState& current) {
+    --done_;
+    std::swap(current, steps_[done_].state);
+}
+
+void THistory::Redo(PictureState& current) {
+    std::swap(current, steps_[done_].state);
+    ++done_;
+}

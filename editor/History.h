@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <optional>
+
+#include "editor/Tool.h"
+#include "raster/Raster.h"
+
+// What a step did, for the captions of the Edit menu. Commands added later get
+// a kind and a name of their own.
+enum class StepKind {
+    Pencil,
+    Line,
+    Ellipse,
+    Rect,
+    FillEllipse,
+    FillRect,
+    Flood,
+    Erase,
+    ConvertTo16,
+    ConvertTo32,
+    Invert,
+    Clear,
+};
+
+// The short name the Edit menu shows after "Отменить: " and "Повторить: ".
+const char* StepName(StepKind kind);
+
+// The step a gesture with the tool makes. Point and Scale draw nothing by
+// themselves; a gesture of theirs changes pixels only when a freehand tool was
+// chosen from the menu in mid-drag, so it is named as a pencil stroke.
+StepKind StepOfTool(Tool tool);
+
+// Everything undo brings back: the whole 32 × 32 surface (a 16 × 16 picture
+// keeps its hidden quarters there), the icon size and the zoom of the views.
+struct PictureState {
+    static constexpr int kSide = 32;
+    std::array<TColor, kSide * kSide> pixels{};
+    int iconSize = 32;
+    int zoom = 8;
+
+    static PictureState Of(const TRaster& surface, int iconSize, int zoom);
+    void CopyTo(TRaster& surface) const;
+    // Same pixels and size; the zoom alone does not make another picture.
+    bool SamePicture(const PictureState& other) const;
+};
+
+// A bounded list of steps. A step holds the state of the other side of it:
+// the state before it while it can be undone, the state after it once undone,
+// so undo and redo each exchange one state with the current one.
+class THistory {
+  public:
+    // 1000 steps of 4 KiB and a few fields, plus the pending state: at most
+    // 1001 × sizeof(Step) ≈ 4.0 MiB (3.9 MiB of pixels).
+    static constexpr std::size_t kMaxSteps = 1000;
+
+    // Remembers the state before a gesture or command.
+    void Begin(const PictureState& before);
+    // Ends what Begin started: a step of that kind when the picture now differs
+    // from the state Begin remembered. Drops the steps that could be redone.
+    // False, and no step, when nothing was begun or nothing changed.
+    bool Commit(StepKind kind, const PictureState& now);
+    // Forgets every step and anything begun.
+    void Clear();
+
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < steps_.size(); }
+    StepKind UndoKind() const { return steps_[done_ - 1].kind; }
+    StepKind RedoKind() const { return steps_[done_].kind; }
+    std::size_t UndoCount() const { return done_; }
+
+    // Exchange current with the state on the other side of the step; only when
+    // CanUndo() or CanRedo() respectively.
+    void Undo(PictureState& current);
+    void Redo(PictureState& current);
+
+  private:
+    struct Step {
+        StepKind kind;
+        PictureState state;
+    };
+
+    std::deque<Step> steps_;
+    std::size_t done_ = 0;
+    std::optional<PictureState> pending_;
+};
