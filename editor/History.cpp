@@ -71,6 +71,12 @@ bool PictureState::SamePicture(const PictureState& other) const {
     return iconSize == other.iconSize && pixels == other.pixels;
 }
 
+void PictureState::Swap(PictureState& other) {
+    pixels.swap(other.pixels);
+    std::swap(iconSize, other.iconSize);
+    std::swap(zoom, other.zoom);
+}
+
 void THistory::Begin(const PictureState& before) {
     pending_ = before;
 }
@@ -96,10 +102,10 @@ void THistory::Clear() {
 
 void THistory::Undo(PictureState& current) {
     --done_;
-    std::swap(current, steps_[done_].state);
+    current.Swap(steps_[done_].state);
 }
 
 void THistory::Redo(PictureState& current) {
-    std::swap(current, steps_[done_].state);
+    current.Swap(steps_[done_].state);
     ++done_;
 }

@@ -45,6 +45,8 @@ struct PictureState {
     void CopyTo(TRaster& surface) const;
     // Same pixels and size; the zoom alone does not make another picture.
     bool SamePicture(const PictureState& other) const;
+    // In place: no third copy of the pixels.
+    void Swap(PictureState& other);
 };
 
 // A bounded list of steps. A step holds the state of the other side of it:

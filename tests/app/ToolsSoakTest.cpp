@@ -1,6 +1,7 @@
 // Random presses, moves and releases of every button with every tool, on both
-// views, mixed with tool and size changes; the editor's invariants are checked
-// after every event. TESSORA_SOAK_SEED and TESSORA_SOAK_EVENTS replay a run.
+// views, mixed with tool and size changes, undo and redo; the editor's
+// invariants are checked after every event. TESSORA_SOAK_SEED and
+// TESSORA_SOAK_EVENTS replay a run.
 #include <QCoreApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,11 @@ namespace {
 
 constexpr std::uint64_t kDefaultSeed = 20240611;
 constexpr long kDefaultEvents = 100000;
+// Each run of this many events starts a fresh history, so that the check of
+// what undoing everything gives stays short.
+constexpr long kRunEvents = 1000;
+// Every so many runs end by undoing and redoing everything through the menu.
+constexpr long kRunsBetweenMenuWalks = 5;
 
 std::uint64_t SeedFromEnvironment() {
     const char* text = std::getenv("TESSORA_SOAK_SEED");
@@ -126,13 +132,64 @@ class ToolsSoakTest : public FormTest {
         form().ShowIconSize();
     }
 
+    // Through the items' handlers, whether the item is enabled or not.
+    void UndoOrRedo(std::ostream& log, bool undo) {
+        log << (undo ? "undo" : "redo");
+        const std::size_t before = form().History.UndoCount();
+        (undo ? form().UndoItem : form().RedoItem)->Click();
+        reachedUndo_ |= undo && form().History.UndoCount() < before;
+    }
+
     void NextEvent(std::ostream& log) {
         const int roll = Pick(1000);
         if (roll < 250) return Press(log);
-        if (roll < 750) return Move(log);
-        if (roll < 960) return Release(log);
-        if (roll < 990) return ChooseTool(log);
-        return ChangeSize(log);
+        if (roll < 740) return Move(log);
+        if (roll < 940) return Release(log);
+        if (roll < 965) return ChooseTool(log);
+        if (roll < 975) return ChangeSize(log);
+        return UndoOrRedo(log, roll < 990);
+    }
+
+    PictureState Now() {
+        return PictureState::Of(form().WorkingSurface(), form().IconSize, form().Zoom);
+    }
+
+    void StartRun() {
+        form().StartHistory();
+        runStart_ = Now();
+    }
+
+    // Undoes every step on a copy of the picture and redoes them again, which
+    // leaves the history as it was. In mid-drag the gesture is no step yet and
+    // nothing can be undone.
+    std::string HistoryBroken() {
+        if (form().Drawing != 0) return {};
+        THistory& history = form().History;
+        const PictureState now = Now();
+        PictureState picture = now;
+        std::size_t undone = 0;
+        for (; history.CanUndo(); ++undone) history.Undo(picture);
+        std::string broken;
+        if (!picture.SamePicture(runStart_))
+            broken = "undoing everything does not give the picture at the start of the run";
+        for (; undone > 0; --undone) history.Redo(picture);
+        if (broken.empty() && !picture.SamePicture(now))
+            broken = "redoing everything does not give the picture back";
+        return broken;
+    }
+
+    // The same through the menu, with the views and labels checked on the way back.
+    std::string MenuWalkBroken() {
+        if (form().Drawing != 0) return {};
+        const PictureState now = Now();
+        std::size_t undone = 0;
+        for (; form().UndoItem->isEnabled(); ++undone) form().UndoItem->trigger();
+        if (!Now().SamePicture(runStart_)) return "the Edit menu does not undo back to the start";
+        std::string broken = Broken(true);
+        if (!broken.empty()) return broken + " after undoing everything";
+        for (; undone > 0; --undone) form().RedoItem->trigger();
+        if (!Now().SamePicture(now)) return "the Edit menu does not redo back to the end";
+        return {};
     }
 
     // Empty when every invariant holds, else what broke.
@@ -172,6 +229,9 @@ class ToolsSoakTest : public FormTest {
         reachedZoomStep_ |= form().Zoom != 256 / form().IconSize;
     }
 
+    PictureState runStart_;
+    bool reachedUndo_ = false;
+
     std::mt19937_64 random_;
     bool reachedFigure_ = false;
     bool reachedSmallIcon_ = false;
@@ -185,22 +245,27 @@ TEST_F(ToolsSoakTest, RandomDragsKeepTheEditorsInvariants) {
     const long events = EventsFromEnvironment();
     random_.seed(seed);
     for (long i = 0; i < events; ++i) {
+        if (i % kRunEvents == 0) StartRun();
         std::ostringstream log;
         NextEvent(log);
         if (form().Drawing == 0) figureDrag_ = false;
         Note();
         // Let Qt paint now and then, which runs BigIconPaint from the paint event too.
         if (i % 512 == 0) QCoreApplication::processEvents();
-        const std::string broken = Broken(i % 128 == 0);
+        std::string broken = Broken(i % 128 == 0);
+        if (broken.empty()) broken = HistoryBroken();
+        const bool runEnds = (i + 1) % kRunEvents == 0;
+        if (broken.empty() && runEnds && ((i + 1) / kRunEvents) % kRunsBetweenMenuWalks == 0)
+            broken = MenuWalkBroken();
         if (!broken.empty()) {
             FAIL() << broken << " after event " << i << " (" << log.str() << ")\nreplay with "
                    << "TESSORA_SOAK_SEED=" << seed << " TESSORA_SOAK_EVENTS=" << i + 1;
         }
     }
     if (events >= 10000) {
-        EXPECT_TRUE(reachedFigure_ && reachedSmallIcon_ && reachedZoomStep_)
+        EXPECT_TRUE(reachedFigure_ && reachedSmallIcon_ && reachedZoomStep_ && reachedUndo_)
             << "figure " << reachedFigure_ << ", 16 × 16 " << reachedSmallIcon_ << ", zoom step "
-            << reachedZoomStep_;
+            << reachedZoomStep_ << ", undo " << reachedUndo_;
     }
     // Leave no button "held" in the form for the fixture's tear-down.
     while (pointer_.held != 0) {
