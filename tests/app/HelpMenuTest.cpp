@@ -116,7 +116,16 @@ bool SamePixels(const TRaster& a, const TRaster& b) {
     return a.Width() == b.Width() && a.Height() == b.Height();
 }
 
-class MenuTopicTest : public HelpMenuTest, public ::testing::WithParamInterface<MenuTopic> {};
+class MenuTopicTest : public HelpMenuTest, public ::testing::WithParamInterface<MenuTopic> {
+  protected:
+    // A disabled item cannot be highlighted: give the Edit items a step each.
+    void SetUp() override {
+        HelpMenuTest::SetUp();
+        form().N8->trigger();
+        form().N8->trigger();
+        form().UndoItem->trigger();
+    }
+};
 
 // The last step of a path is highlighted; a path of one menu highlights nothing.
 TEST_P(MenuTopicTest, F1OverTheHighlightedItemAsksForItsTopicAndRunsNothing) {
@@ -160,6 +169,9 @@ const MenuTopic kMenuTopics[] = {
     {{"&Файл", "&Сохранить"}, 9},
     {{"&Файл", "Сохранить &как..."}, 9},
     {{"&Файл", "В&ыход"}, 8},
+    {{"&Правка"}, 8},
+    {{"&Правка", "&Отменить: инвертировать"}, 10},
+    {{"&Правка", "&Повторить: инвертировать"}, 10},
     {{"&Рисунок"}, 8},
     {{"&Рисунок", "Преобразовать к"}, 8},
     {{"&Рисунок", "Преобразовать к", "&16x16 пикселей"}, 8},
