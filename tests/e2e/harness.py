@@ -671,8 +671,9 @@ class Editor:
 # The menus: for every menu its items in order (separators left out) with the keys that choose
 # an item in the open menu. Qt moves between items sharing an access key and chooses one only
 # when it is the sole item with it, hence the Return after some.
-MENU_TITLES = ("Файл", "Рисунок", "Инструменты", "Помощь")
-MENU_OPENERS = {"Файл": ["alt+Cyrillic_ef"], "Рисунок": ["alt+Cyrillic_er"],
+MENU_TITLES = ("Файл", "Правка", "Рисунок", "Инструменты", "Помощь")
+MENU_OPENERS = {"Файл": ["alt+Cyrillic_ef"], "Правка": ["alt+Cyrillic_pe"],
+                "Рисунок": ["alt+Cyrillic_er"],
                 "Инструменты": ["alt+Cyrillic_i"],
                 # No access key of its own: from the menu beside it.
                 "Помощь": ["alt+Cyrillic_i", "Right"]}
@@ -681,6 +682,8 @@ MENU_ITEMS = {
              ("Сохранить", ["Cyrillic_es"]), ("Сохранить как...", ["Cyrillic_ka"]),
              ("Выход", ["Cyrillic_yeru"])],
     "Создать": [("16x16 пикселей", ["1"]), ("32x32 пикселей", ["3"])],
+    # Their captions go on with the name of the step, "Отменить: заливка".
+    "Правка": [("Отменить", ["Cyrillic_o"]), ("Повторить", ["Cyrillic_pe"])],
     "Рисунок": [("Преобразовать к", None), ("Инвертировать", ["Cyrillic_i"]),
                 ("Очистить", ["Cyrillic_o"]), ("Использовать прозрачность", None)],
     "Преобразовать к": [("16x16 пикселей", ["1"]), ("32x32 пикселей", ["3"])],
