@@ -18,6 +18,8 @@ TRaster& TRaster::operator=(const TRaster& other) {
 }
 
 void TRaster::SetSize(int width, int height, TColor fill) {
+    // A view set to the size it has would otherwise copy all its pixels.
+    if (width == width_ && height == height_) return;
     TRaster resized(width, height, fill);
     const int w = std::min(width_, resized.width_);
     const int h = std::min(height_, resized.height_);
