@@ -1,6 +1,7 @@
 // The Edit menu: undo and redo, and the hooks that make gestures and commands
 // into steps.
 #include <QString>
+#include <optional>
 
 #include "editor/Unit1.h"
 
@@ -16,18 +17,21 @@ void TForm1::ShowPicture(const PictureState& State) {
     ShowIconSize();
 }
 
+namespace {
+
+// "&Отменить: заливка", or the bare command, disabled, when there is no step.
+void ShowItem(TMenuItem* item, const char* command, std::optional<StepKind> step) {
+    QString caption = QString::fromUtf8(command);
+    if (step) caption += QString::fromUtf8(": ") + QString::fromUtf8(StepName(*step));
+    item->setText(caption);
+    item->setEnabled(step.has_value());
+}
+
+}  // namespace
+
 void TForm1::ShowHistory() {
-    auto caption = [](const char* command, bool can, StepKind kind) {
-        QString text = QString::fromUtf8(command);
-        if (can) text += QString::fromUtf8(": ") + QString::fromUtf8(StepName(kind));
-        return text;
-    };
-    const bool canUndo = History.CanUndo();
-    const bool canRedo = History.CanRedo();
-    UndoItem->setText(caption("&Отменить", canUndo, canUndo ? History.UndoKind() : StepKind{}));
-    UndoItem->setEnabled(canUndo);
-    RedoItem->setText(caption("&Повторить", canRedo, canRedo ? History.RedoKind() : StepKind{}));
-    RedoItem->setEnabled(canRedo);
+    ShowItem(UndoItem, "&Отменить", History.NextUndo());
+    ShowItem(RedoItem, "&Повторить", History.NextRedo());
 }
 
 void TForm1::BeginGesture() {

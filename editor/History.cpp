@@ -100,6 +100,16 @@ void THistory::Clear() {
     pending_.reset();
 }
 
+std::optional<StepKind> THistory::NextUndo() const {
+    if (!CanUndo()) return std::nullopt;
+    return steps_[done_ - 1].kind;
+}
+
+std::optional<StepKind> THistory::NextRedo() const {
+    if (!CanRedo()) return std::nullopt;
+    return steps_[done_].kind;
+}
+
 void THistory::Undo(PictureState& current) {
     --done_;
     current.Swap(steps_[done_].state);

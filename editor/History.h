@@ -69,8 +69,9 @@ class THistory {
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
-    StepKind UndoKind() const { return steps_[done_ - 1].kind; }
-    StepKind RedoKind() const { return steps_[done_].kind; }
+    // The kind of the step undo or redo would take back or do again, if any.
+    std::optional<StepKind> NextUndo() const;
+    std::optional<StepKind> NextRedo() const;
     std::size_t UndoCount() const { return done_; }
 
     // Exchange current with the state on the other side of the step; only when
@@ -83,6 +84,7 @@ class THistory {
         StepKind kind;
         PictureState state;
     };
+    static_assert(sizeof(Step) <= 4096 + 16, "the memory figure above assumes this");
 
     std::deque<Step> steps_;
     std::size_t done_ = 0;

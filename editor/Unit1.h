@@ -173,8 +173,6 @@ class TForm1 : public TForm {
     int IconSize = 32;
 
     THistory History;
-    // The tool that started the gesture in progress.
-    Tool GestureTool = Tool::Pencil;
 
     // The 32 × 32 raster whose top-left IconSize square is the icon; held by SmallIcon.
     TRaster& WorkingSurface() { return SmallIcon->Picture(); }
@@ -185,6 +183,9 @@ class TForm1 : public TForm {
     void ShowIconSize();
 
   private:
+    // The tool that started the gesture in progress.
+    Tool GestureTool = Tool::Pencil;
+
     PictureState CurrentPicture() const;
     void ShowPicture(const PictureState& State);
     void ShowHistory();
