@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "editor/ToolTable.h"
 #include "editor/Unit1.h"
 
 PictureState TForm1::CurrentPicture() const {
@@ -40,7 +41,7 @@ void TForm1::BeginGesture() {
 }
 
 void TForm1::EndGesture() {
-    History.Commit(StepOfTool(GestureTool), CurrentPicture());
+    History.Commit(RecordOf(GestureTool).step, CurrentPicture());
     ShowHistory();
 }
 

@@ -30,30 +30,6 @@ const char* StepName(StepKind kind) {
     return kStepNames[static_cast<std::size_t>(kind)];
 }
 
-StepKind StepOfTool(Tool tool) {
-    switch (tool) {
-        case Tool::Line:
-            return StepKind::Line;
-        case Tool::Ellipse:
-            return StepKind::Ellipse;
-        case Tool::Rect:
-            return StepKind::Rect;
-        case Tool::FillEllipse:
-            return StepKind::FillEllipse;
-        case Tool::FillRect:
-            return StepKind::FillRect;
-        case Tool::Flood:
-            return StepKind::Flood;
-        case Tool::Erase:
-            return StepKind::Erase;
-        case Tool::Pencil:
-        case Tool::Point:
-        case Tool::Scale:
-            break;
-    }
-    return StepKind::Pencil;
-}
-
 PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom) {
     PictureState state;
     std::memcpy(state.pixels.data(), surface.Bits(), sizeof state.pixels);

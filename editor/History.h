@@ -5,7 +5,6 @@
 #include <deque>
 #include <optional>
 
-#include "editor/Tool.h"
 #include "raster/Raster.h"
 
 // What a step did, for the captions of the Edit menu. Commands added later get
@@ -27,11 +26,6 @@ enum class StepKind {
 
 // The short name the Edit menu shows after "Отменить: " and "Повторить: ".
 const char* StepName(StepKind kind);
-
-// The step a gesture with the tool makes. Point and Scale draw nothing by
-// themselves; a gesture of theirs changes pixels only when a freehand tool was
-// chosen from the menu in mid-drag, so it is named as a pencil stroke.
-StepKind StepOfTool(Tool tool);
 
 // Everything undo brings back: the whole 32 × 32 surface (a 16 × 16 picture
 // keeps its hidden quarters there), the icon size and the zoom of the views.

@@ -4,6 +4,7 @@
 
 #include "editor/Cursors.h"
 #include "editor/HelpTopics.h"
+#include "editor/History.h"
 #include "editor/Tool.h"
 #include "platform/Controls.h"
 #include "raster/Canvas.h"
@@ -37,7 +38,8 @@ struct ToolRecord {
     PressStep press;
     MoveStep move;
     ReleaseStep release;
-    Shape shape;  // figure tools only
+    Shape shape;    // figure tools only
+    StepKind step;  // what the Edit menu calls a gesture with it
 };
 
 // In the order of the Tools menu.

@@ -151,6 +151,8 @@ void Nothing(TForm1&, int, int) {}
 
 // Point and Scale end like a figure without one: the repaint and the empty
 // extent are all that remain. Scale's move only repaints for the same reason.
+// Their gestures change pixels only when a freehand tool was chosen from the
+// menu in mid-drag, so such a step is named as a pencil stroke.
 constexpr ToolRecord kToolRecords[] = {
     {
         .tool = Tool::Pencil,
@@ -168,6 +170,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = ContinueStroke,
         .release = Nothing,
         .shape = nullptr,
+        .step = StepKind::Pencil,
     },
     {
         .tool = Tool::Line,
@@ -185,6 +188,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = LineShape,
+        .step = StepKind::Line,
     },
     {
         .tool = Tool::Ellipse,
@@ -202,6 +206,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = EllipseShape,
+        .step = StepKind::Ellipse,
     },
     {
         .tool = Tool::Rect,
@@ -219,6 +224,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = RectShape,
+        .step = StepKind::Rect,
     },
     {
         .tool = Tool::Flood,
@@ -236,6 +242,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = Nothing,
         .release = Nothing,
         .shape = nullptr,
+        .step = StepKind::Flood,
     },
     {
         .tool = Tool::Erase,
@@ -253,6 +260,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = ContinueErasing,
         .release = EndErasing,
         .shape = nullptr,
+        .step = StepKind::Erase,
     },
     {
         .tool = Tool::Point,
@@ -270,6 +278,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PickUnderPointer,
         .release = FinishFigure,
         .shape = nullptr,
+        .step = StepKind::Pencil,
     },
     {
         .tool = Tool::Scale,
@@ -287,6 +296,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = nullptr,
+        .step = StepKind::Pencil,
     },
     {
         .tool = Tool::FillEllipse,
@@ -304,6 +314,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = FilledEllipseShape,
+        .step = StepKind::FillEllipse,
     },
     {
         .tool = Tool::FillRect,
@@ -321,6 +332,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = FilledRectShape,
+        .step = StepKind::FillRect,
     },
 };
 
