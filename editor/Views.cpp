@@ -23,7 +23,7 @@ bool TForm1::MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) co
 
 void TForm1::BigIconPaint(QObject*) {
     const int viewSize = IconSize * Zoom;
-    StretchBlt(BigIcon->Surface(), {0, 0, viewSize, viewSize}, WorkingSurface(),
+    StretchBlt(BigIcon->Display(), {0, 0, viewSize, viewSize}, WorkingSurface(),
                {0, 0, IconSize, IconSize});
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/Display.h"
 #include "raster/Operations.h"
 
 namespace {
@@ -81,9 +82,11 @@ AxisMap MapAxis(int dstStart, int dstLength, int dstExtent, int srcStart, int sr
     return map;
 }
 
-// Each source row is expanded once, a run of equal pixels at a time; the
-// destination rows that repeat it are plain copies.
-void Enlarge(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src) {
+// Each source row is expanded once, a run of equal pixels at a time, converted
+// on the way; the destination rows that repeat it are plain copies.
+template <class Image, class Convert>
+void Enlarge(Image& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src,
+             Convert convert) {
     struct Run {
         int Source;
         int Length;
@@ -97,36 +100,60 @@ void Enlarge(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& 
         }
     }
     const int n = xs.Count();
-    const TColor* expanded = nullptr;
+    const auto* expanded = dst.Row(0);
     int expandedRow = -1;
     for (int i = 0; i < ys.Count(); ++i) {
-        TColor* out = dst.Row(ys.First + i) + xs.First;
+        auto* out = dst.Row(ys.First + i) + xs.First;
         const int sy = ys.Begin[i];
         if (sy == expandedRow) {
             std::copy_n(expanded, n, out);
             continue;
         }
         const TColor* in = src.Row(sy);
-        TColor* next = out;
-        for (const Run& run : runs) next = std::fill_n(next, run.Length, in[run.Source]);
+        auto* next = out;
+        for (const Run& run : runs) next = std::fill_n(next, run.Length, convert(in[run.Source]));
         expanded = out;
         expandedRow = sy;
     }
 }
 
 // BLACKONWHITE: the source pixels that meet on one destination pixel are AND-ed.
-void Reduce(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src) {
+template <class Image, class Convert>
+void Reduce(Image& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src, Convert convert) {
     for (int i = 0; i < ys.Count(); ++i) {
-        TColor* out = dst.Row(ys.First + i) + xs.First;
+        auto* out = dst.Row(ys.First + i) + xs.First;
         for (int j = 0; j < xs.Count(); ++j) {
             TColor combined = ~TColor{0};
             for (int sy = ys.Begin[i]; sy < ys.End[i]; ++sy) {
                 const TColor* in = src.Row(sy);
                 for (int sx = xs.Begin[j]; sx < xs.End[j]; ++sx) combined &= in[sx];
             }
-            out[j] = combined;
+            out[j] = convert(combined);
         }
     }
+}
+
+// Writes the stretched pixels into dst and answers the rectangle written, empty
+// when nothing was.
+template <class Image, class Convert>
+TRect Stretch(Image& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect,
+              Convert convert) {
+    if (dstRect.IsEmpty() || srcRect.IsEmpty()) return {};
+    const AxisMap xs = MapAxis(dstRect.Left, dstRect.Width(), dst.Width(), srcRect.Left,
+                               srcRect.Width(), src.Width());
+    const AxisMap ys = MapAxis(dstRect.Top, dstRect.Height(), dst.Height(), srcRect.Top,
+                               srcRect.Height(), src.Height());
+    if (xs.Count() == 0 || ys.Count() == 0) return {};
+    if (srcRect.Width() <= dstRect.Width() && srcRect.Height() <= dstRect.Height()) {
+        Enlarge(dst, xs, ys, src, convert);
+    } else {
+        Reduce(dst, xs, ys, src, convert);
+    }
+    return {xs.First, ys.First, xs.First + xs.Count(), ys.First + ys.Count()};
+}
+
+TColor Same(TColor c) {
+    return c;
 }
 
 }  // namespace
@@ -135,21 +162,14 @@ void Reduce(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& s
 // rectangle copies nothing. Destination pixels whose source lies outside the
 // source raster keep their colour.
 void StretchBlt(TRaster& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect) {
-    if (dstRect.IsEmpty() || srcRect.IsEmpty()) return;
-    const AxisMap xs = MapAxis(dstRect.Left, dstRect.Width(), dst.Width(), srcRect.Left,
-                               srcRect.Width(), src.Width());
-    const AxisMap ys = MapAxis(dstRect.Top, dstRect.Height(), dst.Height(), srcRect.Top,
-                               srcRect.Height(), src.Height());
-    if (xs.Count() == 0 || ys.Count() == 0) return;
-
     // The program converts sizes in place on one raster: read from a copy then.
     const bool sameRaster = &src == &dst;
     const TRaster detached = sameRaster ? src : TRaster();
     const TRaster& from = sameRaster ? detached : src;
-    if (srcRect.Width() <= dstRect.Width() && srcRect.Height() <= dstRect.Height()) {
-        Enlarge(dst, xs, ys, from);
-    } else {
-        Reduce(dst, xs, ys, from);
-    }
-    dst.Changed();
+    if (!Stretch(dst, dstRect, from, srcRect, Same).IsEmpty()) dst.Changed();
+}
+
+void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src,
+                const TRect& srcRect) {
+    dst.Changed(Stretch(dst, dstRect, src, srcRect, ToDisplay));
 }

@@ -390,7 +390,7 @@ TEST_P(ToolsTest, ScaleStepsTheZoomWithinItsBounds) {
 
         const int side = s.iconSize * s.zoomAfter;
         EXPECT_EQ(form().BigIcon->geometry(), QRect(3, 3, side, side)) << "grows from top-left";
-        const TRaster& shown = form().BigIcon->Surface();
+        const TDisplayImage& shown = form().BigIcon->Display();
         ASSERT_EQ(shown.Width(), side);
         ASSERT_EQ(shown.Height(), side);
         const int z = s.zoomAfter;
