@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Start-up time and idle memory of the optimised editor beside a minimal Qt Widgets program,
-# then the benchmarks of the optimised build. Run after the test build (scripts/test.sh); not
-# part of the tests. RUNS=n sets the number of starts of each program (default 9).
+# Start-up time, idle memory and the cost of a paced pencil stroke of the optimised editor
+# beside a minimal Qt Widgets program, then the benchmarks of the optimised build. Run after the
+# test build (scripts/test.sh); not part of the tests. RUNS=n sets the number of starts of each
+# program (default 9), STROKES=n the number of strokes (default 11), REPETITIONS=n the
+# repetitions of each benchmark (default 9).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +20,12 @@ echo "## Start-up and memory"
 echo
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/figures/measure.py "${RUNS:-9}" \
   "tessora=$PWD/$program" "minimal Qt=$PWD/build/figures/minimal_qt"
+
+echo
+echo "## A paced pencil stroke at zoom 8"
+echo
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/figures/stroke.py "${STROKES:-11}" \
+  build/figures/stroke "tessora=$PWD/$program" "minimal Qt=$PWD/build/figures/minimal_qt"
 
 shopt -s nullglob
 benchmarks=(build/release/bench/*_bench)
