@@ -27,16 +27,12 @@ echo
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/figures/stroke.py "${STROKES:-11}" \
   build/figures/stroke "tessora=$PWD/$program" "minimal Qt=$PWD/build/figures/minimal_qt"
 
-shopt -s nullglob
-benchmarks=(build/release/bench/*_bench)
-if [ ${#benchmarks[@]} -gt 0 ]; then
+bench=build/release/bench/tessora_bench
+if [ -x "$bench" ]; then
   echo
-  echo "## Benchmarks"
+  echo "## Benchmarks: one run, ${REPETITIONS:-9} repetitions each, randomly interleaved"
   echo
-  echo "| benchmark | real ns | cpu ns |"
-  echo "|---|---:|---:|"
-  for bench in "${benchmarks[@]}"; do
-    "$bench" --benchmark_min_time=0.2 2>/dev/null |
-      /usr/bin/python3 bench/figures/summarise_benchmarks.py "$(basename "$bench")"
-  done
+  # Every repetition in build/figures/benchmarks.txt; here the table against the floor.
+  "$bench" --benchmark_repetitions="${REPETITIONS:-9}" --benchmark_enable_random_interleaving=true \
+    --benchmark_min_time=0.2 2>&1 | tee build/figures/benchmarks.txt | sed -n '/^| benchmark/,$p'
 fi
