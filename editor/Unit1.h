@@ -165,6 +165,10 @@ class TForm1 : public TForm {
     void ShowIconSize();
 
   private:
+    // Where the picture changed since the magnified view last showed it.
+    void IconChanged(const TRect& r);
+    TRect bigIconStale_{0, 0, 32, 32};
+
     void CreateComponents();
     void CreateMenu();
     void LoadCursors();

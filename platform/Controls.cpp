@@ -129,14 +129,15 @@ QRect QRectOf(const TRect& r) {
 
 TPaintBox::TPaintBox(QWidget* parent) : TGraphicControl(parent), Canvas(surface_) {
     surface_.OnChange = [this] {
-        unconverted_ = surface_.Bounds();
-        Drawn(surface_.Bounds());
+        const TRect changed = surface_.TakeChangedArea();
+        unconverted_ = Union(unconverted_, changed);
+        Drawn(changed);
     };
     display_.OnChange = [this](const TRect& r) { Drawn(r); };
 }
 
 void TPaintBox::Drawn(const TRect& r) {
-    if (painting_) return;
+    if (painting_ || r.IsEmpty()) return;
     drawnSinceLastPaint_ = true;
     update(QRectOf(r));
 }
@@ -172,7 +173,12 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
 TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     : TGraphicControl(parent), picture_(bitmapWidth, bitmapHeight), Canvas(picture_) {
     display_.SetSize(bitmapWidth, bitmapHeight);
-    picture_.OnChange = [this] { update(); };
+    picture_.OnChange = [this] {
+        const TRect changed = picture_.TakeChangedArea();
+        if (changed.IsEmpty()) return;
+        update(QRectOf(changed));
+        if (OnPictureChange) OnPictureChange(changed);
+    };
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

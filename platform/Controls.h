@@ -110,6 +110,8 @@ class TImage : public TGraphicControl {
 
     TRaster& Picture() { return picture_; }
     TCanvas Canvas;
+    // Told where the bitmap changed, after the control has asked for its repaint.
+    std::function<void(const TRect&)> OnPictureChange;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -198,7 +198,8 @@ void StretchBlt(TRaster& dst, const TRect& dstRect, const TRaster& src, const TR
     const bool sameRaster = &src == &dst;
     const TRaster detached = sameRaster ? src : TRaster();
     const TRaster& from = sameRaster ? detached : src;
-    if (!Stretch(dst, dstRect, from, srcRect, Same).IsEmpty()) dst.Changed();
+    const TRect written = Stretch(dst, dstRect, from, srcRect, Same);
+    if (!written.IsEmpty()) dst.Changed(written);
 }
 
 void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src,

@@ -381,7 +381,7 @@ TEST_P(ToolsTest, ScaleStepsTheZoomWithinItsBounds) {
         form().Zoom = s.zoom;
         form().ResizeViews();
         FillIcon(clWhite);
-        surface().SetPixel(1, 0, clBlack);
+        form().SurfaceCanvas().Pixels(1, 0) = clBlack;
         Run({Down(s.button, 1, 1)});
         EXPECT_EQ(form().Zoom, s.zoomAfter);
         EXPECT_EQ(form().Drawing, s.zoomAfter == s.zoom ? 1 : 0) << "a refused step keeps drawing";
