@@ -5,7 +5,7 @@
 #include <QTest>
 #include <vector>
 
-#include "support/FormFixture.h"
+#include "FormFixture.h"
 
 namespace {
 
