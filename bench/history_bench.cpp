@@ -1,36 +1,14 @@
 // Recording a step and undoing one, in the history alone and through the
-// window, against copying the view's 256 KiB with memcpy.
+// window; the shared floor sets them against copying the view's 256 KiB.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 
 namespace {
-
-constexpr std::size_t kViewBytes = 256 * 256 * sizeof(TColor);
-
-// Source and destination half a page apart in one block: a destination just
-// past a 4 KiB multiple above the source makes memcpy many times slower.
-void BM_MemcpyOfTheView(benchmark::State& state) {
-    constexpr std::size_t kGap = kViewBytes + 2048;
-    auto* block = static_cast<unsigned char*>(std::aligned_alloc(4096, kGap + kViewBytes));
-    unsigned char* source = block;
-    unsigned char* destination = block + kGap;
-    std::memset(source, 0x5A, kViewBytes);
-    std::memset(destination, 0, kViewBytes);
-    for (auto _ : state) {
-        std::memcpy(destination, source, kViewBytes);
-        benchmark::DoNotOptimize(destination);
-        benchmark::ClobberMemory();
-    }
-    std::free(block);
-}
-BENCHMARK(BM_MemcpyOfTheView);
 
 // One pixel differs between successive states, so every commit is a step.
 TColor Shade(std::int64_t i) {
@@ -108,13 +86,3 @@ void BM_FormUndoAndRedo(benchmark::State& state) {
 BENCHMARK(BM_FormUndoAndRedo);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TApplication application(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -110,5 +110,3 @@ void QtImageReader(benchmark::State& state) {
 BENCHMARK(QtImageReader);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -12,6 +12,10 @@ PictureState TForm1::CurrentPicture() const {
 
 void TForm1::ShowPicture(const PictureState& State) {
     State.CopyTo(WorkingSurface());
+    if (IconSize == State.iconSize && Zoom == State.zoom) {
+        BigIconPaint(BigIcon);  // only what the copy changed
+        return;
+    }
     IconSize = State.iconSize;
     Zoom = State.zoom;
     ResizeViews();

@@ -39,8 +39,19 @@ PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom) {
 }
 
 void PictureState::CopyTo(TRaster& surface) const {
+    // Only the pixels that differ are told, so the views repaint just those.
+    TRect changed{kSide, kSide, 0, 0};
+    for (int y = 0; y < kSide; ++y) {
+        const TColor* row = surface.Row(y);
+        for (int x = 0; x < kSide; ++x) {
+            if (row[x] == pixels[static_cast<std::size_t>(y * kSide + x)]) continue;
+            changed = {std::min(changed.Left, x), std::min(changed.Top, y),
+                       std::max(changed.Right, x + 1), std::max(changed.Bottom, y + 1)};
+        }
+    }
+    if (changed.IsEmpty()) return;
     std::memcpy(surface.Bits(), pixels.data(), sizeof pixels);
-    surface.Changed();
+    surface.Changed(changed);
 }
 
 bool PictureState::SamePicture(const PictureState& other) const {

@@ -189,6 +189,11 @@ class TForm1 : public TForm {
     PictureState CurrentPicture() const;
     void ShowPicture(const PictureState& State);
     void ShowHistory();
+
+    // Where the picture changed since the magnified view last showed it.
+    void IconChanged(const TRect& r);
+    TRect bigIconStale_{0, 0, 32, 32};
+
     void CreateComponents();
     void CreateMenu();
     void LoadCursors();

@@ -21,10 +21,19 @@ bool TForm1::MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) co
     return false;
 }
 
+void TForm1::IconChanged(const TRect& r) {
+    bigIconStale_ = Union(bigIconStale_, r);
+}
+
+// The view keeps what it shows: only the icon pixels changed since the last
+// time are stretched again, and only their blocks repainted.
 void TForm1::BigIconPaint(QObject*) {
-    const int viewSize = IconSize * Zoom;
-    StretchBlt(BigIcon->Surface(), {0, 0, viewSize, viewSize}, WorkingSurface(),
-               {0, 0, IconSize, IconSize});
+    const TRect stale = Intersect(bigIconStale_, {0, 0, IconSize, IconSize});
+    bigIconStale_ = {};
+    if (stale.IsEmpty()) return;
+    StretchBlt(BigIcon->Display(),
+               {stale.Left * Zoom, stale.Top * Zoom, stale.Right * Zoom, stale.Bottom * Zoom},
+               WorkingSurface(), stale);
 }
 
 void TForm1::ResizeViews() {
@@ -32,6 +41,7 @@ void TForm1::ResizeViews() {
     SmallIcon->update();
     const int viewSize = IconSize * Zoom;
     BigIcon->SetBounds(BigIcon->x(), BigIcon->y(), viewSize, viewSize);
+    bigIconStale_ = WorkingSurface().Bounds();
     BigIconPaint(BigIcon);
 }
 

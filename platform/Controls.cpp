@@ -107,34 +107,52 @@ void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) {
     Application->Dispatch([&] { OnMouseUp(this, button, shift, x, y); });
 }
 
-void TGraphicControl::Present(const TRaster& raster, int width, int height) {
-    // 0x00BBGGRR in memory on a little-endian machine is R, G, B, X: Qt's RGBX8888.
-    const QImage image(reinterpret_cast<const uchar*>(raster.Bits()), raster.Width(),
-                       raster.Height(), raster.Width() * 4, QImage::Format_RGBX8888);
+void TGraphicControl::Present(const QPaintEvent* event) {
+    const QImage image(reinterpret_cast<const uchar*>(display_.Bits()), display_.Width(),
+                       display_.Height(), display_.Stride() * 4, QImage::Format_RGB32);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const int w = std::min(width, raster.Width());
-    const int h = std::min(height, raster.Height());
-    painter.drawImage(QRect(0, 0, w, h), image, QRect(0, 0, w, h));
+    const QRect shown = rect() & image.rect();
+    for (const QRect& r : event->region()) {
+        const QRect part = r & shown;
+        if (!part.isEmpty()) painter.drawImage(part, image, part);
+    }
 }
+
+namespace {
+
+QRect QRectOf(const TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+}  // namespace
 
 TPaintBox::TPaintBox(QWidget* parent) : TGraphicControl(parent), Canvas(surface_) {
     surface_.OnChange = [this] {
-        if (painting_) return;
-        drawnSinceLastPaint_ = true;
-        update();
+        const TRect changed = surface_.TakeChangedArea();
+        unconverted_ = Union(unconverted_, changed);
+        Drawn(changed);
     };
+    display_.OnChange = [this](const TRect& r) { Drawn(r); };
+}
+
+void TPaintBox::Drawn(const TRect& r) {
+    if (painting_ || r.IsEmpty()) return;
+    drawnSinceLastPaint_ = true;
+    update(QRectOf(r));
 }
 
 void TPaintBox::SizeChanged() {
     surface_.SetSize(width(), height());
+    display_.SetSize(width(), height());
+    unconverted_ = {};
     resized_ = true;
 }
 
-void TPaintBox::paintEvent(QPaintEvent*) {
-    // A frame asked for by our own drawing shows the raster as it is: running
-    // OnPaint again would only redraw the same pixels on every mouse move. A
-    // raster new or resized since the last frame is always painted whole.
+void TPaintBox::paintEvent(QPaintEvent* event) {
+    // A frame asked for by our own drawing shows the display image as it is:
+    // running OnPaint again would only redraw the same pixels on every mouse
+    // move. A box new or resized since the last frame is always painted whole.
     const bool ownFrame = drawnSinceLastPaint_ && !resized_;
     drawnSinceLastPaint_ = false;
     resized_ = false;
@@ -143,14 +161,30 @@ void TPaintBox::paintEvent(QPaintEvent*) {
         Application->Dispatch([&] { OnPaint(this); });
         painting_ = false;
     }
-    Present(surface_, width(), height());
+    if (!unconverted_.IsEmpty()) {
+        painting_ = true;
+        CopyToDisplay(display_, surface_, unconverted_);
+        painting_ = false;
+        unconverted_ = {};
+    }
+    Present(event);
 }
 
 TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     : TGraphicControl(parent), picture_(bitmapWidth, bitmapHeight), Canvas(picture_) {
-    picture_.OnChange = [this] { update(); };
+    display_.SetSize(bitmapWidth, bitmapHeight);
+    picture_.OnChange = [this] {
+        const TRect changed = picture_.TakeChangedArea();
+        if (changed.IsEmpty()) return;
+        update(QRectOf(changed));
+        if (OnPictureChange) OnPictureChange(changed);
+    };
 }
 
-void TImage::paintEvent(QPaintEvent*) {
-    Present(picture_, width(), height());
+void TImage::paintEvent(QPaintEvent* event) {
+    // The bitmap is small: converting the part to be shown at every frame costs
+    // less than tracking what changed, and shows pixels set without notice too.
+    const QRect r = event->rect();
+    CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    Present(event);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "raster/Canvas.h"
+#include "raster/Display.h"
 
 class QAction;
 
@@ -48,24 +49,31 @@ class TGraphicControl : public QWidget {
 
     void SetBounds(int left, int top, int width, int height);
 
+    // What the control shows, in the window system's own pixel format.
+    const TDisplayImage& Display() const { return display_; }
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-    // Puts the raster on screen at 1:1 logical pixels, crisp at any device ratio.
-    void Present(const TRaster& raster, int width, int height);
+    // Puts the display image's part in the event's region on screen at 1:1
+    // logical pixels, crisp at any device ratio: a plain copy, no conversion.
+    void Present(const QPaintEvent* event);
 
     virtual void SizeChanged() {}
+
+    TDisplayImage display_;
 
   private:
     void DeliverPress(QMouseEvent* event, bool doubleClick);
 };
 
 // A paint box: its canvas is a raster the size of the control. OnPaint draws
-// into it when the window system asks; drawing outside OnPaint shows at the
-// next frame without OnPaint.
+// into it, or straight into the display image, when the window system asks;
+// drawing outside OnPaint shows at the next frame without OnPaint, and only
+// the changed rectangles are repainted.
 class TPaintBox : public TGraphicControl {
     TRaster surface_;
 
@@ -75,12 +83,17 @@ class TPaintBox : public TGraphicControl {
     TCanvas Canvas;
     TNotifyEvent OnPaint;
     TRaster& Surface() { return surface_; }
+    TDisplayImage& Display() { return display_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void SizeChanged() override;
 
   private:
+    void Drawn(const TRect& r);
+
+    // The part of the surface drawn since its last conversion to the display.
+    TRect unconverted_;
     bool painting_ = false;
     bool drawnSinceLastPaint_ = false;
     bool resized_ = true;
@@ -97,6 +110,8 @@ class TImage : public TGraphicControl {
 
     TRaster& Picture() { return picture_; }
     TCanvas Canvas;
+    // Told where the bitmap changed, after the control has asked for its repaint.
+    std::function<void(const TRect&)> OnPictureChange;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -50,7 +50,7 @@ TCanvas::PixelRef& TCanvas::PixelRef::operator=(TColor c) {
     TRaster& target = *canvas_.target_;
     if (!target.Contains(x_, y_)) return *this;
     target.SetPixel(x_, y_, c);
-    target.Changed();
+    target.Changed({x_, y_, x_ + 1, y_ + 1});
     return *this;
 }
 
@@ -66,27 +66,27 @@ void TCanvas::LineTo(int x, int y) {
     PenPos = {x, y};
     TRaster& target = *target_;
     const TColor colour = Pen.Color;
-    bool drawn = false;
+    TRect drawn;
     if (Pen.Width <= 1) {
         VisitLine(from, PenPos, target.Bounds(), [&](int px, int py) {
             if (!target.Contains(px, py)) return;
             target.SetPixel(px, py, colour);
-            drawn = true;
+            drawn = Union(drawn, {px, py, px + 1, py + 1});
         });
     } else {
         const int before = (Pen.Width - 1) / 2;
         const int after = Pen.Width / 2;
         const TRect reach{-after, -after, target.Width() + before, target.Height() + before};
         VisitLine(from, PenPos, reach, [&](int px, int py) {
-            drawn |= PaintRect(target, {px - before, py - before, px + after + 1, py + after + 1},
-                               colour);
+            const TRect tip{px - before, py - before, px + after + 1, py + after + 1};
+            if (PaintRect(target, tip, colour)) drawn = Union(drawn, tip);
         });
     }
-    if (drawn) target.Changed();
+    if (!drawn.IsEmpty()) target.Changed(drawn);
 }
 
 void TCanvas::FillRect(const TRect& r) {
-    if (PaintRect(*target_, r, Brush.Color)) target_->Changed();
+    if (PaintRect(*target_, r, Brush.Color)) target_->Changed(r);
 }
 
 void TCanvas::FrameRect(const TRect& r) {
@@ -97,5 +97,5 @@ void TCanvas::FrameRect(const TRect& r) {
     drawn |= PaintRect(target, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, colour);
     drawn |= PaintRect(target, {r.Left, r.Top, r.Left + 1, r.Bottom}, colour);
     drawn |= PaintRect(target, {r.Right - 1, r.Top, r.Right, r.Bottom}, colour);
-    if (drawn) target.Changed();
+    if (drawn) target.Changed(r);
 }

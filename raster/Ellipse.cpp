@@ -103,7 +103,7 @@ bool PaintEllipse(TRaster& target, const TRect& box, TColor outline, const TColo
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     if (PaintEllipse(*target_, {left, top, right, bottom}, Pen.Color, &Brush.Color)) {
-        target_->Changed();
+        target_->Changed({left, top, right, bottom});
     }
 }
 
@@ -111,6 +111,6 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
 // whole outline, partial arcs are not supported.
 void TCanvas::Arc(int left, int top, int right, int bottom, int, int, int, int) {
     if (PaintEllipse(*target_, {left, top, right, bottom}, Pen.Color, nullptr)) {
-        target_->Changed();
+        target_->Changed({left, top, right, bottom});
     }
 }

@@ -16,17 +16,21 @@ void BitBlt(TRaster& dst, int x, int y, int width, int height, const TRaster& sr
     const bool sameRaster = &src == &dst;
     const TRaster detached = sameRaster ? src : TRaster();
     const TRaster& from = sameRaster ? detached : src;
+    // Only the pixels that differ count as changed: restoring a snapshot
+    // repaints just what was drawn over it.
+    TRect changed;
     for (int row = c.Top; row < c.Bottom; ++row) {
         const TColor* in = from.Row(row - dy) + (c.Left - dx);
         TColor* out = dst.Row(row) + c.Left;
         const int n = c.Width();
-        if (rop == SRCCOPY) {
-            std::copy_n(in, n, out);
-        } else {
-            for (int i = 0; i < n; ++i) out[i] = in[i] & ~out[i] & kColorBits;
+        for (int i = 0; i < n; ++i) {
+            const TColor next = rop == SRCCOPY ? in[i] : in[i] & ~out[i] & kColorBits;
+            if (next == out[i]) continue;
+            out[i] = next;
+            changed = Union(changed, {c.Left + i, row, c.Left + i + 1, row + 1});
         }
     }
-    dst.Changed();
+    if (!changed.IsEmpty()) dst.Changed(changed);
 }
 
 void InvertRect(TRaster& dst, const TRect& r) {
@@ -36,11 +40,11 @@ void InvertRect(TRaster& dst, const TRect& r) {
         TColor* row = dst.Row(y);
         for (int x = c.Left; x < c.Right; ++x) row[x] = ~row[x] & kColorBits;
     }
-    dst.Changed();
+    dst.Changed(c);
 }
 
 void FillRect(TRaster& dst, const TRect& r, TColor colour) {
-    if (PaintRect(dst, r, colour)) dst.Changed();
+    if (PaintRect(dst, r, colour)) dst.Changed(r);
 }
 
 void DrawEdge(TRaster& dst, const TRect& r, unsigned edge, unsigned flags) {
@@ -55,5 +59,5 @@ void DrawEdge(TRaster& dst, const TRect& r, unsigned edge, unsigned flags) {
     drawn |= PaintRect(dst, {l + 1, t + 1, l + 2, b - 2}, clEdgeDarkShadow);
     drawn |= PaintRect(dst, {l + 1, b - 2, rt - 1, b - 1}, clEdgeLight);
     drawn |= PaintRect(dst, {rt - 2, t + 1, rt - 1, b - 1}, clEdgeLight);
-    if (drawn) dst.Changed();
+    if (drawn) dst.Changed(r);
 }

@@ -9,11 +9,6 @@
 // The bits a pixel's colour may use; complements and masks stay inside them.
 inline constexpr TColor kColorBits = 0x00FFFFFFu;
 
-inline TRect Intersect(const TRect& a, const TRect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-}
-
 // Fills r clipped to the raster without telling it, so that an operation made
 // of several rectangles can notify once at its end. True when any pixel was written.
 inline bool PaintRect(TRaster& dst, const TRect& r, TColor colour) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "raster/Colour.h"
@@ -37,11 +38,15 @@ class TRaster {
     // new pixels take fill.
     void SetSize(int width, int height, TColor fill = clWhite);
 
-    // Told after every operation that changed pixels, so a view can repaint.
+    // Told after every operation that changed pixels, so a view can repaint;
+    // TakeChangedArea() answers where, since the last time it was asked.
     std::function<void()> OnChange;
-    void Changed() const {
+    void Changed() const { Changed(Bounds()); }
+    void Changed(const TRect& r) const {
+        changed_ = Union(changed_, Clip(r));
         if (OnChange) OnChange();
     }
+    TRect TakeChangedArea() const { return std::exchange(changed_, TRect{}); }
 
     // The rectangle clipped to the raster.
     TRect Clip(const TRect& r) const;
@@ -55,4 +60,5 @@ class TRaster {
     int width_ = 0;
     int height_ = 0;
     std::vector<TColor> pixels_;
+    mutable TRect changed_;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/Display.h"
 #include "raster/Operations.h"
 
 namespace {
@@ -81,52 +82,110 @@ AxisMap MapAxis(int dstStart, int dstLength, int dstExtent, int srcStart, int sr
     return map;
 }
 
-// Each source row is expanded once, a run of equal pixels at a time; the
-// destination rows that repeat it are plain copies.
-void Enlarge(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src) {
-    struct Run {
-        int Source;
-        int Length;
-    };
+// Enlarging gives each source pixel of an axis a run of destinations: source s
+// (counted from the rectangle) covers destinations [ceil(s * D / S),
+// ceil((s + 1) * D / S)), which is the same as destination d taking
+// floor(d * S / D). Runs are clipped to both rasters.
+struct Run {
+    int Source;
+    int First;
+    int Length;
+};
+
+std::vector<Run> EnlargeAxis(int dstStart, int dstLength, int dstExtent, int srcStart,
+                             int srcLength, int srcExtent) {
     std::vector<Run> runs;
-    for (int j = 0; j < xs.Count(); ++j) {
-        if (!runs.empty() && runs.back().Source == xs.Begin[j]) {
-            ++runs.back().Length;
-        } else {
-            runs.push_back({xs.Begin[j], 1});
-        }
+    const std::int64_t bigD = dstLength;
+    const std::int64_t bigS = srcLength;
+    const int firstSource = std::max(srcStart, 0);
+    const int endSource =
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{srcStart} + bigS, srcExtent));
+    for (int source = firstSource; source < endSource; ++source) {
+        const std::int64_t s = source - srcStart;
+        const std::int64_t from =
+            std::max<std::int64_t>(dstStart + (s * bigD + bigS - 1) / bigS, 0);
+        const std::int64_t to =
+            std::min<std::int64_t>(dstStart + ((s + 1) * bigD + bigS - 1) / bigS, dstExtent);
+        if (from < to)
+            runs.push_back({source, static_cast<int>(from), static_cast<int>(to - from)});
     }
-    const int n = xs.Count();
-    const TColor* expanded = nullptr;
-    int expandedRow = -1;
-    for (int i = 0; i < ys.Count(); ++i) {
-        TColor* out = dst.Row(ys.First + i) + xs.First;
-        const int sy = ys.Begin[i];
-        if (sy == expandedRow) {
-            std::copy_n(expanded, n, out);
-            continue;
+    return runs;
+}
+
+// Each source row is expanded once, a run of equal pixels at a time, converted
+// on the way; the destination rows that repeat it are plain copies.
+template <class Image, class Convert>
+TRect Enlarge(Image& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect,
+              Convert convert) {
+    const std::vector<Run> columns = EnlargeAxis(dstRect.Left, dstRect.Width(), dst.Width(),
+                                                 srcRect.Left, srcRect.Width(), src.Width());
+    const std::vector<Run> rows = EnlargeAxis(dstRect.Top, dstRect.Height(), dst.Height(),
+                                              srcRect.Top, srcRect.Height(), src.Height());
+    if (columns.empty() || rows.empty()) return {};
+    const int left = columns.front().First;
+    const int right = columns.back().First + columns.back().Length;
+    const int n = right - left;
+    for (const Run& row : rows) {
+        const TColor* in = src.Row(row.Source);
+        auto* const out = dst.Row(row.First) + left;
+        auto* next = out;
+        auto* const end = out + n;
+        // Four pixels a store. A run may write up to three pixels past its end,
+        // which the runs after it write over; near the row's end it is exact.
+        for (const Run& run : columns) {
+            const auto value = convert(in[run.Source]);
+            if (((run.Length + 3) & ~3) <= end - next) {
+                for (int k = 0; k < run.Length; k += 4) {
+                    next[k] = value;
+                    next[k + 1] = value;
+                    next[k + 2] = value;
+                    next[k + 3] = value;
+                }
+            } else {
+                std::fill_n(next, run.Length, value);
+            }
+            next += run.Length;
         }
-        const TColor* in = src.Row(sy);
-        TColor* next = out;
-        for (const Run& run : runs) next = std::fill_n(next, run.Length, in[run.Source]);
-        expanded = out;
-        expandedRow = sy;
+        for (int i = 1; i < row.Length; ++i) std::copy_n(out, n, dst.Row(row.First + i) + left);
     }
+    return {left, rows.front().First, right, rows.back().First + rows.back().Length};
 }
 
 // BLACKONWHITE: the source pixels that meet on one destination pixel are AND-ed.
-void Reduce(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src) {
+template <class Image, class Convert>
+void Reduce(Image& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& src, Convert convert) {
     for (int i = 0; i < ys.Count(); ++i) {
-        TColor* out = dst.Row(ys.First + i) + xs.First;
+        auto* out = dst.Row(ys.First + i) + xs.First;
         for (int j = 0; j < xs.Count(); ++j) {
             TColor combined = ~TColor{0};
             for (int sy = ys.Begin[i]; sy < ys.End[i]; ++sy) {
                 const TColor* in = src.Row(sy);
                 for (int sx = xs.Begin[j]; sx < xs.End[j]; ++sx) combined &= in[sx];
             }
-            out[j] = combined;
+            out[j] = convert(combined);
         }
     }
+}
+
+// Writes the stretched pixels into dst and answers the rectangle written, empty
+// when nothing was.
+template <class Image, class Convert>
+TRect Stretch(Image& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect,
+              Convert convert) {
+    if (dstRect.IsEmpty() || srcRect.IsEmpty()) return {};
+    if (srcRect.Width() <= dstRect.Width() && srcRect.Height() <= dstRect.Height())
+        return Enlarge(dst, dstRect, src, srcRect, convert);
+    const AxisMap xs = MapAxis(dstRect.Left, dstRect.Width(), dst.Width(), srcRect.Left,
+                               srcRect.Width(), src.Width());
+    const AxisMap ys = MapAxis(dstRect.Top, dstRect.Height(), dst.Height(), srcRect.Top,
+                               srcRect.Height(), src.Height());
+    if (xs.Count() == 0 || ys.Count() == 0) return {};
+    Reduce(dst, xs, ys, src, convert);
+    return {xs.First, ys.First, xs.First + xs.Count(), ys.First + ys.Count()};
+}
+
+TColor Same(TColor c) {
+    return c;
 }
 
 }  // namespace
@@ -135,21 +194,15 @@ void Reduce(TRaster& dst, const AxisMap& xs, const AxisMap& ys, const TRaster& s
 // rectangle copies nothing. Destination pixels whose source lies outside the
 // source raster keep their colour.
 void StretchBlt(TRaster& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect) {
-    if (dstRect.IsEmpty() || srcRect.IsEmpty()) return;
-    const AxisMap xs = MapAxis(dstRect.Left, dstRect.Width(), dst.Width(), srcRect.Left,
-                               srcRect.Width(), src.Width());
-    const AxisMap ys = MapAxis(dstRect.Top, dstRect.Height(), dst.Height(), srcRect.Top,
-                               srcRect.Height(), src.Height());
-    if (xs.Count() == 0 || ys.Count() == 0) return;
-
     // The program converts sizes in place on one raster: read from a copy then.
     const bool sameRaster = &src == &dst;
     const TRaster detached = sameRaster ? src : TRaster();
     const TRaster& from = sameRaster ? detached : src;
-    if (srcRect.Width() <= dstRect.Width() && srcRect.Height() <= dstRect.Height()) {
-        Enlarge(dst, xs, ys, from);
-    } else {
-        Reduce(dst, xs, ys, from);
-    }
-    dst.Changed();
+    const TRect written = Stretch(dst, dstRect, from, srcRect, Same);
+    if (!written.IsEmpty()) dst.Changed(written);
+}
+
+void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src,
+                const TRect& srcRect) {
+    dst.Changed(Stretch(dst, dstRect, src, srcRect, ToDisplay));
 }

@@ -116,6 +116,7 @@ void TForm1::CreateComponents() {
         };
     }
     BigIcon->OnPaint = [this](QObject* sender) { BigIconPaint(sender); };
+    SmallIcon->OnPictureChange = [this](const TRect& r) { IconChanged(r); };
 
     Palette->OnMouseDown = [this](QObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         PaletteMouseDown(s, b, sh, x, y);

@@ -1,13 +1,18 @@
-// The floor for start-up time and memory: the least a Qt Widgets program of the editor's shape
-// does (a main window, a menu bar with four menus, one 256 x 256 view painted from an image).
+// The floor for start-up time, memory and the cost of a drawing event: the least a Qt Widgets
+// program of the editor's shape does (a main window, a menu bar with four menus, one 256 x 256
+// view painted from a Format_RGB32 image). A move with the left button held sets the 8 x 8
+// cell under the pointer and repaints the whole view.
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
 namespace {
+
+constexpr int kCell = 8;
 
 class ImageView : public QWidget {
   public:
@@ -21,8 +26,23 @@ class ImageView : public QWidget {
         QPainter painter(this);
         painter.drawImage(rect(), image_);
     }
+    void mousePressEvent(QMouseEvent* event) override { Draw(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { Draw(event); }
 
   private:
+    void Draw(const QMouseEvent* event) {
+        if (!(event->buttons() & Qt::LeftButton)) return;
+        const QPoint at = event->position().toPoint();
+        const QRect cell(at.x() / kCell * kCell, at.y() / kCell * kCell, kCell, kCell);
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            if (y < 0 || y >= image_.height()) continue;
+            auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (x >= 0 && x < image_.width()) row[x] = qRgb(0, 0, 0);
+        }
+        update();
+    }
+
     QImage image_;
 };
 

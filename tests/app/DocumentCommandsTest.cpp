@@ -291,7 +291,7 @@ TEST_F(DocumentCommandsTest, OpenTakesThePictureSizeNameAndCaption) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(form().WorkingSurface().Pixel(x, y), Gradient(x, y)) << x << "," << y;
-    EXPECT_EQ(form().BigIcon->Surface().Pixel(16 * 3 + 5, 16 * 7), Gradient(3, 7));
+    EXPECT_EQ(form().BigIcon->Display().Pixel(16 * 3 + 5, 16 * 7), Gradient(3, 7));
 }
 
 TEST_F(DocumentCommandsTest, Opening16x16Over32x32KeepsTheHiddenPart) {

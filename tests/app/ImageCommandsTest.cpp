@@ -21,11 +21,11 @@ class ImageCommandsTest : public FormTest {
         TForm1& f = form();
         const int view = f.IconSize * f.Zoom;
         ASSERT_EQ(f.BigIcon->size(), QSize(view, view));
-        ASSERT_EQ(f.BigIcon->Surface().Width(), view);
+        ASSERT_EQ(f.BigIcon->Display().Width(), view);
         ASSERT_EQ(f.SmallIcon->size(), QSize(f.IconSize, f.IconSize));
         for (int y = 0; y < view; y += 3)
             for (int x = 0; x < view; x += 3)
-                ASSERT_EQ(f.BigIcon->Surface().Pixel(x, y), surface().Pixel(x / f.Zoom, y / f.Zoom))
+                ASSERT_EQ(f.BigIcon->Display().Pixel(x, y), surface().Pixel(x / f.Zoom, y / f.Zoom))
                     << x << "," << y;
     }
 };

@@ -200,7 +200,7 @@ class ToolsSoakTest : public FormTest {
         const int side = f.IconSize * f.Zoom;
         if (f.BigIcon->width() != side || f.BigIcon->height() != side)
             return "BigIcon widget is not IconSize × Zoom";
-        const TRaster& shown = f.BigIcon->Surface();
+        const TDisplayImage& shown = f.BigIcon->Display();
         if (shown.Width() != side || shown.Height() != side)
             return "BigIcon raster is not IconSize × Zoom";
         if (f.SmallIcon->width() != f.IconSize || f.SmallIcon->height() != f.IconSize)

@@ -381,7 +381,7 @@ TEST_P(ToolsTest, ScaleStepsTheZoomWithinItsBounds) {
         form().Zoom = s.zoom;
         form().ResizeViews();
         FillIcon(clWhite);
-        surface().SetPixel(1, 0, clBlack);
+        form().SurfaceCanvas().Pixels(1, 0) = clBlack;
         Run({Down(s.button, 1, 1)});
         EXPECT_EQ(form().Zoom, s.zoomAfter);
         EXPECT_EQ(form().Drawing, s.zoomAfter == s.zoom ? 1 : 0) << "a refused step keeps drawing";
@@ -390,7 +390,7 @@ TEST_P(ToolsTest, ScaleStepsTheZoomWithinItsBounds) {
 
         const int side = s.iconSize * s.zoomAfter;
         EXPECT_EQ(form().BigIcon->geometry(), QRect(3, 3, side, side)) << "grows from top-left";
-        const TRaster& shown = form().BigIcon->Surface();
+        const TDisplayImage& shown = form().BigIcon->Display();
         ASSERT_EQ(shown.Width(), side);
         ASSERT_EQ(shown.Height(), side);
         const int z = s.zoomAfter;

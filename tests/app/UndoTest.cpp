@@ -58,11 +58,11 @@ class UndoTest : public FormTest {
                     << when << ": pixel " << x << "," << y;
         const int side = f.IconSize * f.Zoom;
         ASSERT_EQ(f.BigIcon->size(), QSize(side, side)) << when;
-        ASSERT_EQ(f.BigIcon->Surface().Width(), side) << when;
+        ASSERT_EQ(f.BigIcon->Display().Width(), side) << when;
         EXPECT_EQ(f.SmallIcon->size(), QSize(f.IconSize, f.IconSize)) << when;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
-                ASSERT_EQ(f.BigIcon->Surface().Pixel(x, y),
+                ASSERT_EQ(f.BigIcon->Display().Pixel(x, y),
                           f.WorkingSurface().Pixel(x / f.Zoom, y / f.Zoom))
                     << when << ": view pixel " << x << "," << y;
         EXPECT_EQ(f.Label1->text(), f.IconSize == 32 ? "32x32" : "16x16") << when;

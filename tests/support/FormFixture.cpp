@@ -56,4 +56,6 @@ void FormTest::DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at) {
 void FormTest::FillIcon(TColor colour) {
     for (int y = 0; y < form_->IconSize; ++y)
         for (int x = 0; x < form_->IconSize; ++x) form_->WorkingSurface().SetPixel(x, y, colour);
+    // As the program's own drawing does, so that the views follow.
+    form_->WorkingSurface().Changed({0, 0, form_->IconSize, form_->IconSize});
 }

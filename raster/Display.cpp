@@ -1,0 +1,40 @@
+#include "raster/Display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "raster/Paint.h"
+
+namespace {
+
+constexpr std::size_t kRowAlignment = 64;
+constexpr int kPixelsPerAlignment = kRowAlignment / sizeof(TDisplayPixel);
+
+}  // namespace
+
+void TDisplayImage::Free::operator()(TDisplayPixel* p) const {
+    std::free(p);
+}
+
+void TDisplayImage::SetSize(int width, int height, TColor fill) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    stride_ = (width_ + kPixelsPerAlignment - 1) / kPixelsPerAlignment * kPixelsPerAlignment;
+    const std::size_t count = Offset(height_);
+    // One alignment block at least, so that an empty image still has a valid pointer.
+    const std::size_t bytes = std::max(count * sizeof(TDisplayPixel), kRowAlignment);
+    pixels_.reset(static_cast<TDisplayPixel*>(std::aligned_alloc(kRowAlignment, bytes)));
+    if (!pixels_) throw std::bad_alloc();
+    std::fill_n(pixels_.get(), count, ToDisplay(fill));
+}
+
+void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r) {
+    const TRect c = Intersect(Intersect(r, dst.Bounds()), src.Bounds());
+    if (c.IsEmpty()) return;
+    for (int y = c.Top; y < c.Bottom; ++y) {
+        const TColor* in = src.Row(y) + c.Left;
+        std::transform(in, in + c.Width(), dst.Row(y) + c.Left, ToDisplay);
+    }
+    dst.Changed(c);
+}

@@ -1,0 +1,99 @@
+// The views repaint only what a move changed; what reaches the window must
+// still be the whole picture, pixel for pixel.
+#include <QBackingStore>
+#include <QImage>
+#include <QTest>
+#include <vector>
+
+#include "FormFixture.h"
+
+namespace {
+
+struct Drag {
+    Tool tool;
+    Qt::MouseButton button;
+    std::vector<QPoint> icon;  // icon pixels: press, moves, release
+};
+
+class RepaintTest : public FormTest {
+  protected:
+    void Choose(Tool tool) {
+        form().ButtonOf(tool)->SetDown(true);
+        form().PencilButtonClick(form().ButtonOf(tool));
+    }
+
+    QPoint OnBigIcon(QPoint icon) const {
+        const int zoom = const_cast<RepaintTest*>(this)->form().Zoom;
+        return icon * zoom + QPoint(zoom / 2, zoom / 2);
+    }
+
+    void Stroke(const Drag& drag) {
+        Choose(drag.tool);
+        Press(form().BigIcon, drag.button, OnBigIcon(drag.icon.front()));
+        Frame();
+        for (const QPoint& p : drag.icon) {
+            Move(form().BigIcon, OnBigIcon(p));
+            Frame();
+        }
+        Release(form().BigIcon, drag.button, OnBigIcon(drag.icon.back()));
+        Frame();
+    }
+
+    // Lets Qt deliver the repaints the last event asked for.
+    static void Frame() {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+
+    // What the window shows at a point of a widget, as a colour.
+    TColor Shown(const QImage& window, QWidget* widget, int x, int y) {
+        const QRgb pixel = window.pixel(widget->mapTo(&form(), QPoint(x, y)));
+        return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    }
+
+    // Both views against the picture drawn whole.
+    void ExpectViewsShowThePicture() {
+        const auto* window = dynamic_cast<const QImage*>(form().backingStore()->paintDevice());
+        ASSERT_NE(window, nullptr) << "the backing store is no image";
+        ASSERT_EQ(window->devicePixelRatio(), 1.0);
+        const TRaster& picture = form().WorkingSurface();
+        const int zoom = form().Zoom;
+        const int side = form().IconSize * zoom;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                ASSERT_EQ(Shown(*window, form().BigIcon, x, y), picture.Pixel(x / zoom, y / zoom))
+                    << "magnified view at " << x << "," << y;
+        for (int y = 0; y < form().IconSize; ++y)
+            for (int x = 0; x < form().IconSize; ++x)
+                ASSERT_EQ(Shown(*window, form().SmallIcon, x, y), picture.Pixel(x, y))
+                    << "1:1 view at " << x << "," << y;
+    }
+};
+
+TEST_F(RepaintTest, ViewsAfterStrokesEqualTheWholePicture) {
+    const std::vector<Drag> drags{
+        {Tool::Pencil, Qt::LeftButton, {{3, 3}, {4, 3}, {6, 5}, {6, 9}, {2, 12}, {31, 31}}},
+        {Tool::Pencil, Qt::RightButton, {{5, 3}, {5, 20}, {0, 0}}},
+        // A figure that grows, shrinks and crosses its anchor: each preview
+        // takes back the one before.
+        {Tool::Ellipse, Qt::LeftButton, {{10, 10}, {20, 18}, {28, 30}, {12, 11}, {2, 4}, {16, 16}}},
+        {Tool::FillRect, Qt::LeftButton, {{8, 20}, {30, 28}, {9, 21}, {14, 26}}},
+        {Tool::Line, Qt::RightButton, {{0, 31}, {31, 0}, {16, 2}, {20, 30}}},
+        {Tool::Erase, Qt::RightButton, {{1, 1}, {5, 7}, {30, 12}}},
+    };
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(static_cast<int>(drag.tool));
+        Stroke(drag);
+        ExpectViewsShowThePicture();
+    }
+}
+
+TEST_F(RepaintTest, ViewsAfterAZoomStepAndAStrokeEqualTheWholePicture) {
+    Choose(Tool::Scale);
+    Click(form().BigIcon, Qt::RightButton, OnBigIcon({1, 1}));
+    Frame();
+    ASSERT_EQ(form().Zoom, 7);
+    Stroke({Tool::Pencil, Qt::LeftButton, {{30, 30}, {31, 29}, {0, 3}, {7, 7}}});
+    ExpectViewsShowThePicture();
+}
+
+}  // namespace
