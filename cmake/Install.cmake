@@ -1,5 +1,5 @@
-# The installed layout: the program (ui/CMakeLists.txt), its help file, and what a desktop needs to
-# list it, show its icon and offer it for .ico files.
+# The installed layout: the program (ui/CMakeLists.txt), its help file, its manual pages, and what a
+# desktop needs to list it, show its icon and offer it for .ico files.
 
 set(tessora_resources ${PROJECT_SOURCE_DIR}/resources)
 
@@ -12,6 +12,15 @@ install(FILES ${tessora_desktop_entries} DESTINATION ${CMAKE_INSTALL_DATADIR}/ap
 
 file(GLOB tessora_metainfo CONFIGURE_DEPENDS ${tessora_resources}/*.metainfo.xml)
 install(FILES ${tessora_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual pages name the help file the program reads, and its version.
+function(tessora_install_manual_page source folder)
+  set(page ${PROJECT_BINARY_DIR}/man/${folder}/tessora.1)
+  configure_file(${tessora_resources}/man/${source} ${page} @ONLY)
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${folder})
+endfunction()
+tessora_install_manual_page(tessora.1.in man1)
+tessora_install_manual_page(tessora.ru.1.in ru/man1)
 
 # resources/icons/hicolor/<size>/name.png goes to the theme's <size>/apps folder.
 file(GLOB tessora_theme_icons CONFIGURE_DEPENDS ${tessora_resources}/icons/hicolor/*/*.png)

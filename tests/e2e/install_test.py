@@ -1,8 +1,9 @@
-"""The installed layout: an install of the installed build into a fresh DESTDIR has every file in
-its standard place, passes the desktop's validators, and the program there reads its own help
-file."""
+"""The installed layout: an install of the installed build into a fresh DESTDIR (or a tree laid out
+already, such as an unpacked package) has every file in its standard place, passes the desktop's
+and the manual's validators, and the program there reads its own help file."""
 
 import configparser
+import gzip
 import os
 import subprocess
 import tempfile
@@ -15,6 +16,7 @@ from PIL import Image
 import harness
 
 BUILD_VARIABLE = "TESSORA_E2E_INSTALLED_BUILD"
+TREE_VARIABLE = "TESSORA_E2E_INSTALLED_TREE"
 RESOURCES = harness.SOURCE_DIR / "resources"
 HELP_FILE = "share/tessora/Tessora.HLP"
 
@@ -33,24 +35,38 @@ def read_desktop_entry(path):
 class InstallTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        tree = os.environ.get(TREE_VARIABLE)
+        if tree:
+            cls.staging = None
+            root = Path(tree)
+        else:
+            cls.staging = cls.stage_installed_build()
+            root = Path(cls.staging.name)
+        programs = [p for p in root.rglob("tessora") if p.parent.name == "bin"]
+        if len(programs) != 1:
+            raise RuntimeError(f"expected one bin/tessora in {root}, found {programs}")
+        cls.staged_prefix = programs[0].parents[1]
+        # The prefix the program was built for, which the tree only stages under.
+        cls.prefix = Path("/") / cls.staged_prefix.relative_to(root)
+
+    @staticmethod
+    def stage_installed_build():
         build = os.environ.get(BUILD_VARIABLE)
         if not build or not (Path(build) / "cmake_install.cmake").exists():
             raise RuntimeError(f"{BUILD_VARIABLE}={build} is no configured build tree: "
-                               "configure and build the 'installed' preset (scripts/test.sh does)")
-        cls.staging = tempfile.TemporaryDirectory(prefix="tessora-install-")
-        staged = run("env", f"DESTDIR={cls.staging.name}", "cmake", "--install", build)
+                               "configure and build the 'installed' preset (scripts/test.sh does), "
+                               f"or name a laid-out tree in {TREE_VARIABLE}")
+        staging = tempfile.TemporaryDirectory(prefix="tessora-install-")
+        staged = run("env", f"DESTDIR={staging.name}", "cmake", "--install", build)
         if staged.returncode != 0:
+            staging.cleanup()
             raise RuntimeError(f"cmake --install failed:\n{staged.stdout}{staged.stderr}")
-        programs = [p for p in Path(cls.staging.name).rglob("tessora") if p.parent.name == "bin"]
-        if len(programs) != 1:
-            raise RuntimeError(f"expected one bin/tessora in the staged tree, found {programs}")
-        cls.staged_prefix = programs[0].parents[1]
-        # The prefix the program was built for, which DESTDIR only stages under.
-        cls.prefix = Path("/") / cls.staged_prefix.relative_to(cls.staging.name)
+        return staging
 
     @classmethod
     def tearDownClass(cls):
-        cls.staging.cleanup()
+        if cls.staging:
+            cls.staging.cleanup()
 
     def installed(self, relative):
         return self.staged_prefix / relative
@@ -101,6 +117,20 @@ class InstallTest(unittest.TestCase):
             launchable = ElementTree.parse(path).getroot().find("launchable[@type='desktop-id']")
             self.assertIsNotNone(launchable)
             self.assertIn(launchable.text, entries)
+
+    def test_manual_pages_pass_the_manual_checker_and_name_the_installed_help_file(self):
+        for folder in ("man/man1", "man/ru/man1"):
+            with self.subTest(folder=folder):
+                # A package compresses its manual pages.
+                pages = list(self.installed(f"share/{folder}").glob("tessora.1*"))
+                self.assertEqual(len(pages), 1, f"expected one tessora.1 in {folder}: {pages}")
+                page = pages[0]
+                text = (gzip.decompress if page.suffix == ".gz" else bytes)(page.read_bytes())
+                self.assertIn(f"{self.prefix}/{HELP_FILE}", text.decode())
+                checked = subprocess.run(
+                    ["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", str(page)],
+                    capture_output=True, text=True, env={**os.environ, "MANWIDTH": "80"})
+                self.assertEqual((checked.returncode, checked.stderr), (0, ""))
 
     def test_program_reads_the_installed_help_file(self):
         program = self.installed("bin/tessora").read_bytes()
