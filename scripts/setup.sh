@@ -10,7 +10,8 @@ packages=(
   xvfb xauth xdotool x11-utils libx11-dev libxtst-dev libxdamage-dev
   imagemagick icoutils python3 python3-pil python3-xlib
   clang libclang-rt-14-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream man-db
+  dpkg-dev debhelper lintian
   fonts-dejavu-core
 )
 

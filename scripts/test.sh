@@ -26,3 +26,7 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Last, the Debian package: built from a copy of the tree, and the program unpacked from it tested.
+echo "== Debian package"
+DEB_BUILD_OPTIONS="parallel=$jobs" bash scripts/package_test.sh
