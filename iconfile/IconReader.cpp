@@ -194,22 +194,73 @@ void ReadPngHeader(TEntry& entry) {
     entry.BitDepth = info->BitDepth;
 }
 
-TEntry ReadEntry(const TBytes& file, std::uint64_t index, std::uint64_t directoryEnd) {
-    const std::uint64_t field = kDirectoryHeaderBytes + kDirectoryEntryBytes * index;
-    const std::uint32_t size = file.U32(field + 8);
-    const std::uint32_t offset = file.U32(field + 12);
-    const std::string number = std::to_string(index + 1);
-    if (offset < directoryEnd) Refuse("изображение " + number + " начинается внутри каталога");
-    if (!file.Contains(offset, size)) Refuse("изображение " + number + " выходит за конец файла");
-    TEntry entry{.Data = file.Slice(offset, size), .Bitmap = {}};
-    if (HasPngSignature(entry.Data.Span()))
-        ReadPngHeader(entry);
-    else
-        ReadBitmapHeader(entry);
-    return entry;
+int DirectoryEdge(std::uint8_t stored) {
+    return stored == 0 ? 256 : stored;
 }
 
-std::vector<TEntry> ReadDirectory(const TBytes& file) {
+// The directory read once: every entry listed, and beside each that this
+// reader can take, where its parts lie.
+struct TDirectory {
+    IconListing Listing;
+    std::vector<std::optional<TEntry>> Entries;  // parallel to Listing.Entries
+};
+
+void ReadEntry(const TBytes& file, std::uint64_t index, std::uint64_t directoryEnd,
+               TDirectory& directory) {
+    const std::uint64_t field = kDirectoryHeaderBytes + kDirectoryEntryBytes * index;
+    IconEntryInfo info;
+    const auto stored = file.Slice(field, kDirectoryEntryBytes).Span();
+    std::copy(stored.begin(), stored.end(), info.Directory.begin());
+    info.Size = file.U32(field + 8);
+    info.Offset = file.U32(field + 12);
+    info.Width = DirectoryEdge(stored[0]);
+    info.Height = DirectoryEdge(stored[1]);
+    info.InFile = info.Offset >= directoryEnd && file.Contains(info.Offset, info.Size);
+
+    std::optional<TEntry> entry;
+    try {
+        const std::string number = std::to_string(index + 1);
+        if (info.Offset < directoryEnd)
+            Refuse("изображение " + number + " начинается внутри каталога");
+        if (!info.InFile) Refuse("изображение " + number + " выходит за конец файла");
+        TEntry read{.Data = file.Slice(info.Offset, info.Size), .Bitmap = {}};
+        if (HasPngSignature(read.Data.Span())) {
+            info.Format = IconEntryFormat::Png;
+            ReadPngHeader(read);
+        } else {
+            ReadBitmapHeader(read);
+        }
+        info.Width = read.Width;
+        info.Height = read.Height;
+        info.BitDepth = read.BitDepth;
+        entry = read;
+    } catch (const TRefusal& refusal) {
+        info.Refusal = refusal.Reason;
+    }
+    directory.Listing.Entries.push_back(std::move(info));
+    directory.Entries.push_back(entry);
+}
+
+// The editor takes 32 × 32 or 16 × 16 pictures: the order in which entries
+// are tried is the deepest 32 × 32 first, then shallower ones, then the
+// 16 × 16 ones the same way; among equally deep ones the first in the file.
+std::vector<std::size_t> CandidateOrder(const TDirectory& directory) {
+    std::vector<std::size_t> order;
+    const auto& entries = directory.Entries;
+    for (const int edge : {32, 16}) {
+        const std::size_t sizeStart = order.size();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] && entries[i]->Width == edge && entries[i]->Height == edge)
+                order.push_back(i);
+        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(sizeStart), order.end(),
+                         [&](std::size_t a, std::size_t b) {
+                             return entries[a]->BitDepth > entries[b]->BitDepth;
+                         });
+    }
+    return order;
+}
+
+TDirectory ReadDirectory(const TBytes& file) {
     if (file.Size() < kDirectoryHeaderBytes) Refuse("файл слишком короткий");
     const std::uint16_t type = file.U16(2);
     if (file.U16(0) != 0 || (type != kTypeIcon && type != kTypeCursor))
@@ -220,42 +271,13 @@ std::vector<TEntry> ReadDirectory(const TBytes& file) {
 
     // The directory's own width, height, colour count and depth are often
     // left 0 or wrong by writers; only the entries' own headers are believed.
-    // An entry this reader cannot take (a size past 256, RLE, a damaged
-    // header) is passed over when others are usable: real files carry sizes
-    // and formats side by side. Only when none is usable is the file refused,
-    // for the first entry's reason.
-    std::vector<TEntry> entries;
-    entries.reserve(count);
-    std::optional<std::string> firstRefusal;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        try {
-            entries.push_back(ReadEntry(file, i, directoryEnd));
-        } catch (const TRefusal& refusal) {
-            if (!firstRefusal) firstRefusal = refusal.Reason;
-        }
-    }
-    if (entries.empty() && firstRefusal) Refuse(*firstRefusal);
-    return entries;
-}
-
-// The editor takes 32 × 32 or 16 × 16 pictures: the order in which entries
-// are tried is the deepest 32 × 32 first, then shallower ones, then the
-// 16 × 16 ones the same way; among equally deep ones the first in the file.
-// The first entry stands in when neither size exists, so the caller can name
-// the size it found.
-std::vector<std::size_t> CandidateOrder(const std::vector<TEntry>& entries) {
-    std::vector<std::size_t> order;
-    for (const int edge : {32, 16}) {
-        const std::size_t sizeStart = order.size();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].Width == edge && entries[i].Height == edge) order.push_back(i);
-        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(sizeStart), order.end(),
-                         [&](std::size_t a, std::size_t b) {
-                             return entries[a].BitDepth > entries[b].BitDepth;
-                         });
-    }
-    if (order.empty()) order.push_back(0);
-    return order;
+    TDirectory directory;
+    directory.Listing.Type = type;
+    directory.Listing.Entries.reserve(count);
+    directory.Entries.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) ReadEntry(file, i, directoryEnd, directory);
+    directory.Listing.Candidates = CandidateOrder(directory);
+    return directory;
 }
 
 constexpr std::uint8_t Expand5(unsigned v) {
@@ -360,19 +382,54 @@ TIconPicture Decode(const TEntry& entry) {
 
 IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
     try {
-        const std::vector<TEntry> entries = ReadDirectory(TBytes(file));
+        const TDirectory directory = ReadDirectory(TBytes(file));
+        const auto& entries = directory.Entries;
         if (entries.empty()) return {};
+        // An entry this reader cannot take (a size past 256, RLE, a damaged
+        // header) is passed over when others are usable: real files carry
+        // sizes and formats side by side. Only when none is usable is the
+        // file refused, for the first entry's reason.
+        const auto usable = std::find_if(entries.begin(), entries.end(),
+                                         [](const auto& entry) { return entry.has_value(); });
+        if (usable == entries.end()) Refuse(directory.Listing.Entries.front().Refusal);
+        // The first usable entry stands in when neither size exists, so the
+        // caller can name the size it found.
+        std::vector<std::size_t> order = directory.Listing.Candidates;
+        if (order.empty()) order.push_back(static_cast<std::size_t>(usable - entries.begin()));
         // The headers can look right over damaged pixels: another candidate
         // may still hold a usable picture. The first failure is the reason.
         std::optional<std::string> firstRefusal;
-        for (const std::size_t index : CandidateOrder(entries)) {
+        for (const std::size_t index : order) {
             try {
-                return {Decode(entries[index]), {}};
+                return {Decode(*entries[index]), {}};
             } catch (const TRefusal& refusal) {
                 if (!firstRefusal) firstRefusal = refusal.Reason;
             }
         }
         Refuse(*firstRefusal);
+    } catch (const TRefusal& refusal) {
+        return {TIconPicture{}, refusal.Reason};
+    }
+}
+
+IconListing ListIcon(std::span<const std::uint8_t> file) {
+    try {
+        return ReadDirectory(TBytes(file)).Listing;
+    } catch (const TRefusal& refusal) {
+        IconListing listing;
+        listing.Error = refusal.Reason;
+        return listing;
+    }
+}
+
+IconReadResult ReadIconEntry(std::span<const std::uint8_t> file, std::size_t index) {
+    try {
+        const TDirectory directory = ReadDirectory(TBytes(file));
+        if (index >= directory.Entries.size())
+            Refuse("в файле нет изображения " + std::to_string(index + 1));
+        const std::optional<TEntry>& entry = directory.Entries[index];
+        if (!entry) Refuse(directory.Listing.Entries[index].Refusal);
+        return {Decode(*entry), {}};
     } catch (const TRefusal& refusal) {
         return {TIconPicture{}, refusal.Reason};
     }

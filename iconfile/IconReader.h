@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "raster/IconPicture.h"
 
@@ -16,3 +18,36 @@ struct IconReadResult {
 // 16 × 16, else the first. A valid file with no images gives success with an
 // empty picture. Never shows anything.
 IconReadResult ReadIcon(std::span<const std::uint8_t> file);
+
+enum class IconEntryFormat { Bitmap, Png };
+
+// One entry of an icon or cursor file as listed, before its pixels are read.
+struct IconEntryInfo {
+    std::array<std::uint8_t, 16> Directory{};  // its directory entry as stored
+    std::uint64_t Offset = 0;                  // where its image lies in the file
+    std::uint64_t Size = 0;
+    bool InFile = false;  // that range lies after the directory, inside the file
+    // From the entry's own header; where that cannot be read, width and
+    // height are the directory's (0 there meaning 256) and the depth 0.
+    int Width = 0;
+    int Height = 0;
+    int BitDepth = 0;
+    IconEntryFormat Format = IconEntryFormat::Bitmap;
+    std::string Refusal;  // empty when the header is one this reader decodes
+};
+
+struct IconListing {
+    std::uint16_t Type = 0;  // 1 for an icon, 2 for a cursor
+    std::vector<IconEntryInfo> Entries;
+    // The 16 × 16 and 32 × 32 entries in the order ReadIcon tries them.
+    std::vector<std::size_t> Candidates;
+    // Empty when the directory was read; a Russian reason otherwise, and
+    // then nothing else is filled in.
+    std::string Error;
+};
+
+// Lists every entry of the file in file order, decoding no pixels.
+IconListing ListIcon(std::span<const std::uint8_t> file);
+
+// Decodes the entry at index of ListIcon's list, whatever its size.
+IconReadResult ReadIconEntry(std::span<const std::uint8_t> file, std::size_t index);

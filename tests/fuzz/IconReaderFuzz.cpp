@@ -1,14 +1,32 @@
 // libFuzzer entry: any bytes must give a picture or a reason, and a picture
-// must be consistent with its own size.
+// must be consistent with its own size; listing them and saving over them
+// must keep within the bytes.
 
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "iconfile/IconMerge.h"
 #include "iconfile/IconReader.h"
 
+namespace {
+
+void CheckListingAndMerge(std::span<const std::uint8_t> file) {
+    const IconListing listing = ListIcon(file);
+    for (std::size_t i = 0; i < listing.Entries.size() && i < 4; ++i) ReadIconEntry(file, i);
+    const IconFileEntry picture{{16, 16}, std::vector<std::uint8_t>(40 + 16 * 16 * 3 + 16 * 4)};
+    const std::vector<std::uint8_t> merged = MergeIconFile(file, picture, 16);
+    // What was written lists again, with the picture among its entries.
+    const IconListing written = ListIcon(merged);
+    if (!written.Error.empty() || written.Entries.empty()) std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const IconReadResult result = ReadIcon(std::span<const std::uint8_t>(data, size));
+    const std::span<const std::uint8_t> file(data, size);
+    CheckListingAndMerge(file);
+    const IconReadResult result = ReadIcon(file);
     const TIconPicture& p = result.Picture;
     if (!result.Error.empty() && !p.IsEmpty()) std::abort();
     if (p.IsEmpty()) return 0;
