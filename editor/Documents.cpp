@@ -1,6 +1,9 @@
 // The File menu commands and the unsaved-drawing question.
+#include <algorithm>
+
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
+#include "iconfile/IconChoices.h"
 #include "iconfile/IconLoader.h"
 #include "platform/Application.h"
 
@@ -55,7 +58,40 @@ void TForm1::N2Click(QObject* Sender) {
 bool TForm1::OpenIcon(QObject* Sender) {
     // A file that cannot be read or is no icon raises an error that ends the
     // command here, with nothing changed.
-    const TIconPicture icon = LoadIconFile(LocalPath(OpenDialog->FileName));
+    return ShowOpenedIcon(LoadIconFile(LocalPath(OpenDialog->FileName)), Sender);
+}
+
+void TForm1::OpenEntryItemClick(QObject* Sender) {
+    for (;;) {
+        if (!QuerySave()) return;
+        if (!OpenDialog->Execute()) return;
+        const std::string path = LocalPath(OpenDialog->FileName);
+        const std::vector<std::uint8_t> bytes = ReadIconFileBytes(path);
+        const IconEntryChoices choices = ListIconChoices(bytes);
+        if (!choices.Error.empty()) throw EIconLoadError(path, choices.Error);
+        std::vector<TEntryChoice> rows;
+        for (const IconEntryChoice& choice : choices.Rows)
+            rows.push_back({QString::fromStdString(choice.Label),
+                            QString::fromStdString(choice.Reason), choice.Thumbnail});
+        const auto openable =
+            std::count_if(choices.Rows.begin(), choices.Rows.end(),
+                          [](const IconEntryChoice& row) { return row.CanOpen(); });
+        // With nothing to choose from, Open's own refusals say why.
+        if (openable == 0) {
+            if (OpenIcon(Sender)) return;
+            continue;
+        }
+        int row = static_cast<int>(*choices.Preselected);
+        if (openable > 1) {
+            row = Application->Questions().ChooseEntry(OpenDialog->FileName, rows, row);
+            if (row < 0) return;
+        }
+        ShowOpenedIcon(choices.Rows[static_cast<std::size_t>(row)].Thumbnail, Sender);
+        return;
+    }
+}
+
+bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject* Sender) {
     if (icon.IsEmpty()) {
         ShowNotice(
             "Не удалось загрузить файл, возможно он имеет\r"

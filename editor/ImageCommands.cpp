@@ -44,3 +44,7 @@ void TForm1::N9Click(QObject*) {
 void TForm1::N32Click(QObject*) {
     N32->SetChecked(!N32->Checked());
 }
+
+void TForm1::AlphaChannelItemClick(QObject*) {
+    AlphaChannelItem->SetChecked(!AlphaChannelItem->Checked());
+}

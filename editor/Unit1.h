@@ -54,6 +54,7 @@ class TForm1 : public TForm {
     TMenuItem* N16x161;
     TMenuItem* N32x321;
     TMenuItem* N2;
+    TMenuItem* OpenEntryItem;
     TMenuItem* N3;
     TMenuItem* N4;
     TMenuItem* N6;
@@ -67,6 +68,7 @@ class TForm1 : public TForm {
     TMenuItem* N8;
     TMenuItem* N9;
     TMenuItem* N32;
+    TMenuItem* AlphaChannelItem;
     QMenu* ToolsMenu;
     TMenuItem* N15;
     TMenuItem* N16;
@@ -121,6 +123,7 @@ class TForm1 : public TForm {
     void N8Click(QObject* Sender);  // Рисунок › Инвертировать
     void N9Click(QObject* Sender);  // Рисунок › Очистить
     void N32Click(QObject* Sender);  // Рисунок › Использовать прозрачность
+    void AlphaChannelItemClick(QObject* Sender);  // Рисунок › Сохранять с альфа-каналом
 
     // Правка › Отменить and Повторить, and the steps they take back (editor/EditCommands.cpp).
     void UndoItemClick(QObject* Sender);
@@ -150,6 +153,10 @@ class TForm1 : public TForm {
     void N2Click(QObject* Sender);  // Файл › Открыть
     // Opens the file named by OpenDialog; false when it was refused (and said why).
     bool OpenIcon(QObject* Sender);
+    // Файл › Открыть изображение...: any 16 × 16 or 32 × 32 entry of a file.
+    void OpenEntryItemClick(QObject* Sender);
+    // Puts an opened picture in the editor as Open does; false when refused (and said why).
+    bool ShowOpenedIcon(const TIconPicture& icon, QObject* Sender);
     void N3Click(QObject* Sender);  // Файл › Сохранить
     void N4Click(QObject* Sender);  // Файл › Сохранить как...
     void N6Click(QObject* Sender);  // Файл › Выход

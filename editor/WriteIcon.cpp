@@ -1,13 +1,30 @@
 // Saving the picture: the two planes from the surface, the file, the caption.
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
+#include "iconfile/IconLoader.h"
+#include "iconfile/IconMerge.h"
 #include "iconfile/IconWriter.h"
 #include "iconfile/SafeFileWriter.h"
 #include "iconfile/SystemReason.h"
 
+namespace {
+
+// What the file holds now, for the entries of other sizes to be kept. A
+// target that is absent or will not be read gives nothing, and the save
+// writes the picture alone; the write itself then says what is wrong.
+std::vector<std::uint8_t> CurrentBytes(const std::string& path) {
+    try {
+        return ReadIconFileBytes(path);
+    } catch (const EIconLoadError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 bool TForm1::WriteIcon(const QString& FileName) {
-    const IconPlanes planes =
-        BuildIconPlanes(WorkingSurface(), IconSize, N32->Checked(), BackColor);
+    const IconPlanes planes = BuildIconPlanes(WorkingSurface(), IconSize, N32->Checked(), BackColor,
+                                              AlphaChannelItem->Checked() ? 32 : 24);
     if (WriteIconFile(MakeIconImage(planes, IconSize), FileName) != 0) return false;
     // The name becomes the document's only once the file holds the picture.
     SaveDialog->FileName = FileName;
@@ -18,8 +35,10 @@ bool TForm1::WriteIcon(const QString& FileName) {
 }
 
 int TForm1::WriteIconFile(const IconImage& Image, const QString& FileName) {
-    const std::vector<std::uint8_t> bytes = EncodeIconFile(Image);
-    const FileWriteResult result = WriteFileReplacing(LocalPath(FileName), bytes);
+    const std::string path = LocalPath(FileName);
+    const std::vector<std::uint8_t> bytes =
+        MergeIconFile(CurrentBytes(path), MakeIconEntry(Image), Image.Width);
+    const FileWriteResult result = WriteFileReplacing(path, bytes);
     const QString why =
         QString("Не удалось сохранить «%1»: %2.")
             .arg(ShownFileName(FileName),

@@ -96,6 +96,10 @@ EIconLoadError::EIconLoadError(const std::string& path, const std::string& reaso
     : std::runtime_error("Не удалось открыть иконку «" + path + "»:\n" + reason + "."),
       ReasonText(reason) {}
 
+std::vector<std::uint8_t> ReadIconFileBytes(const std::string& path) {
+    return ReadWholeFile(path);
+}
+
 TIconPicture LoadIconFile(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     IconReadResult result = ReadIcon(bytes);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "raster/IconPicture.h"
 
@@ -19,3 +21,8 @@ class EIconLoadError : public std::runtime_error {
 // Reads the file and decodes the picture ReadIcon chooses. A valid icon file
 // with no images gives an empty picture. Throws EIconLoadError otherwise.
 TIconPicture LoadIconFile(const std::string& path);
+
+// The bytes of the file, read the way LoadIconFile reads them: only a regular
+// file, never waiting on the open or a read, and no more than an icon could
+// take. Throws EIconLoadError for what it will not read.
+std::vector<std::uint8_t> ReadIconFileBytes(const std::string& path);

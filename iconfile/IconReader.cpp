@@ -260,15 +260,22 @@ std::vector<std::size_t> CandidateOrder(const TDirectory& directory) {
     return order;
 }
 
-TDirectory ReadDirectory(const TBytes& file) {
+// The file's header; the end of its directory.
+std::uint64_t ReadFileHeader(const TBytes& file, std::uint16_t& type, std::uint16_t& count) {
     if (file.Size() < kDirectoryHeaderBytes) Refuse("файл слишком короткий");
-    const std::uint16_t type = file.U16(2);
+    type = file.U16(2);
     if (file.U16(0) != 0 || (type != kTypeIcon && type != kTypeCursor))
         Refuse("это не файл иконки");
-    const std::uint16_t count = file.U16(4);
+    count = file.U16(4);
     const std::uint64_t directoryEnd = kDirectoryHeaderBytes + kDirectoryEntryBytes * count;
     if (!file.Contains(0, directoryEnd)) Refuse("каталог изображений обрезан");
+    return directoryEnd;
+}
 
+TDirectory ReadDirectory(const TBytes& file) {
+    std::uint16_t type = 0;
+    std::uint16_t count = 0;
+    const std::uint64_t directoryEnd = ReadFileHeader(file, type, count);
     // The directory's own width, height, colour count and depth are often
     // left 0 or wrong by writers; only the entries' own headers are believed.
     TDirectory directory;
@@ -424,11 +431,16 @@ IconListing ListIcon(std::span<const std::uint8_t> file) {
 
 IconReadResult ReadIconEntry(std::span<const std::uint8_t> file, std::size_t index) {
     try {
-        const TDirectory directory = ReadDirectory(TBytes(file));
-        if (index >= directory.Entries.size())
-            Refuse("в файле нет изображения " + std::to_string(index + 1));
-        const std::optional<TEntry>& entry = directory.Entries[index];
-        if (!entry) Refuse(directory.Listing.Entries[index].Refusal);
+        // Only this entry is read: a list of many asks for each in turn.
+        const TBytes bytes(file);
+        std::uint16_t type = 0;
+        std::uint16_t count = 0;
+        const std::uint64_t directoryEnd = ReadFileHeader(bytes, type, count);
+        if (index >= count) Refuse("в файле нет изображения " + std::to_string(index + 1));
+        TDirectory directory;
+        ReadEntry(bytes, index, directoryEnd, directory);
+        const std::optional<TEntry>& entry = directory.Entries.front();
+        if (!entry) Refuse(directory.Listing.Entries.front().Refusal);
         return {Decode(*entry), {}};
     } catch (const TRefusal& refusal) {
         return {TIconPicture{}, refusal.Reason};

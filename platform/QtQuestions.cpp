@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/Dialogs.h"
+#include "platform/EntryChooser.h"
 #include "platform/HelpViewer.h"
 
 namespace {
@@ -101,6 +102,13 @@ bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
         RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
             static_cast<std::uint8_t>(chosen.blue()));
     return true;
+}
+
+int TQtQuestions::ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
+                              int preselected) {
+    TEntryChooser chooser(QApplication::activeWindow(), fileName, rows, preselected);
+    if (chooser.exec() != QDialog::Accepted) return -1;
+    return chooser.ChosenRow();
 }
 
 void TQtQuestions::Help(const QString& helpFile, int command, int data) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+#include "raster/IconPicture.h"
 
 class TFileDialog;
 class TColorDialog;
@@ -23,6 +26,13 @@ inline constexpr int IDNO = 7;
 inline constexpr int HELP_CONTEXT = 1;
 inline constexpr int HELP_CONTENTS = 3;
 
+// One row of the list of a file's pictures.
+struct TEntryChoice {
+    QString Label;           // "32x32, 8 бит"
+    QString Reason;          // why the row cannot be chosen; empty when it can
+    TIconPicture Thumbnail;  // shown 1:1; may be empty
+};
+
 // Every modal question the program asks goes through one of these, so that
 // tests can answer from a script and see what was asked.
 class TQuestions {
@@ -34,6 +44,9 @@ class TQuestions {
     virtual bool ExecuteFileDialog(TFileDialog& dialog) = 0;
     // On confirmation sets the dialog's Color and returns true.
     virtual bool ExecuteColorDialog(TColorDialog& dialog) = 0;
+    // The row chosen from rows, starting at preselected; -1 when cancelled.
+    virtual int ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
+                            int preselected) = 0;
     // HELP_CONTENTS (data 0) or HELP_CONTEXT (data = topic number).
     virtual void Help(const QString& helpFile, int command, int data) = 0;
 };

@@ -160,6 +160,8 @@ void TForm1::CreateMenu() {
     FileMenu->addSeparator();
     N2 = item(FileMenu, "&Открыть", kHelpOpenIcon, &TForm1::N2Click);
     N2->setShortcut(Qt::Key_F3);
+    OpenEntryItem =
+        item(FileMenu, "Открыть &изображение...", kHelpOpenIcon, &TForm1::OpenEntryItemClick);
     N3 = item(FileMenu, "&Сохранить", kHelpSaveIcon, &TForm1::N3Click);
     N3->setShortcut(Qt::Key_F2);
     N4 = item(FileMenu, "Сохранить &как...", kHelpSaveIcon, &TForm1::N4Click);
@@ -185,6 +187,10 @@ void TForm1::CreateMenu() {
     PictureMenu->addSeparator();
     N32 = item(PictureMenu, "Использовать прозрачность", kHelpTransparency, &TForm1::N32Click);
     N32->SetChecked(true);
+    // Off at every start: the documented file is 24-bit.
+    AlphaChannelItem = item(PictureMenu, "Сохранять с &альфа-каналом (32 бита)", kHelpTransparency,
+                            &TForm1::AlphaChannelItemClick);
+    AlphaChannelItem->SetChecked(false);
 
     ToolsMenu = AddSubmenu(MainMenu, "&Инструменты", kHelpDrawingTools);
     for (const ToolRecord& record : ToolRecords()) {

@@ -137,6 +137,7 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"&32x32 пикселей", 3, {}},
         {"-", 0, {}},
         {"&Открыть", 4, QKeySequence(Qt::Key_F3)},
+        {"Открыть &изображение...", 4, {}},
         {"&Сохранить", 9, QKeySequence(Qt::Key_F2)},
         {"Сохранить &как...", 9, {}},
         {"-", 0, {}},
@@ -153,6 +154,7 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"&Очистить", 8, {}},
         {"-", 0, {}},
         {"Использовать прозрачность", 6, {}},
+        {"Сохранять с &альфа-каналом (32 бита)", 6, {}},
         {"&Инструменты", 7, {}},
         {"&Карандаш", 7, {}},
         {"&Линия", 7, {}},
@@ -181,6 +183,8 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         EXPECT_EQ(actual[i].shortcut, expected[i].shortcut) << expected[i].caption;
     }
     EXPECT_TRUE(form().N32->isCheckable());
+    EXPECT_TRUE(form().AlphaChannelItem->isCheckable());
+    EXPECT_FALSE(form().AlphaChannelItem->Checked()) << "the 32-bit option is off at start";
     EXPECT_FALSE(form().N15->isCheckable()) << "tool items carry no check marks";
 }
 

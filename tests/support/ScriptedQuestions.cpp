@@ -47,6 +47,24 @@ bool TScriptedQuestions::ExecuteColorDialog(TColorDialog& dialog) {
     return true;
 }
 
+int TScriptedQuestions::ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
+                                    int preselected) {
+    Asked record{.kind = Kind::EntryChoice};
+    record.caption = fileName;
+    record.rows = rows;
+    record.preselected = preselected;
+    asked.push_back(record);
+    Answer answer;
+    if (!Take(Kind::EntryChoice, answer) || !answer.confirm) return -1;
+    // A row that cannot be chosen cannot be answered either.
+    if (answer.row < 0 || answer.row >= static_cast<int>(rows.size()) ||
+        !rows[static_cast<std::size_t>(answer.row)].Reason.isEmpty()) {
+        ++unexpected;
+        return -1;
+    }
+    return answer.row;
+}
+
 void TScriptedQuestions::Help(const QString& helpFile, int command, int data) {
     Asked record{.kind = Kind::Help};
     record.helpCommand = command;

@@ -12,7 +12,7 @@
 // answered with Cancel and recorded as such, so a test sees it.
 class TScriptedQuestions : public TQuestions {
   public:
-    enum class Kind { Message, OpenDialog, SaveDialog, ColorDialog, Help };
+    enum class Kind { Message, OpenDialog, SaveDialog, ColorDialog, EntryChoice, Help };
 
     struct Asked {
         Kind kind = Kind::Message;
@@ -23,6 +23,8 @@ class TScriptedQuestions : public TQuestions {
         int helpCommand = 0;
         int helpData = 0;
         QString helpFile{};
+        std::vector<TEntryChoice> rows{};  // an entry list's rows
+        int preselected = -1;
     };
 
     struct Answer {
@@ -31,6 +33,7 @@ class TScriptedQuestions : public TQuestions {
         bool confirm = true;  // for dialogs
         QString fileName{};   // for file dialogs
         TColor color = 0;     // for the colour dialog
+        int row = -1;         // for the entry list
     };
 
     void AnswerMessage(int button) { answers.push_back({.kind = Kind::Message, .button = button}); }
@@ -41,6 +44,7 @@ class TScriptedQuestions : public TQuestions {
         answers.push_back({.kind = Kind::SaveDialog, .fileName = file});
     }
     void CancelDialog(Kind kind) { answers.push_back({.kind = kind, .confirm = false}); }
+    void AnswerEntry(int row) { answers.push_back({.kind = Kind::EntryChoice, .row = row}); }
     void AnswerColor(TColor color) {
         answers.push_back({.kind = Kind::ColorDialog, .color = color});
     }
@@ -52,6 +56,8 @@ class TScriptedQuestions : public TQuestions {
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     bool ExecuteFileDialog(TFileDialog& dialog) override;
     bool ExecuteColorDialog(TColorDialog& dialog) override;
+    int ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
+                    int preselected) override;
     void Help(const QString& helpFile, int command, int data) override;
 
   private:

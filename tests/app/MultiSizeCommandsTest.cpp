@@ -1,0 +1,229 @@
+// Files of several sizes: any entry opened from the list, saves that keep
+// the other sizes, the 32-bit option.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "FormFixture.h"
+#include "ReaderFileBuilder.h"
+#include "iconfile/IconReader.h"
+#include "iconfile/IconWriter.h"
+
+namespace {
+
+using namespace readertest;
+using Kind = TScriptedQuestions::Kind;
+
+TColor Tagged(int edge, int x, int y) {
+    return RGB(static_cast<std::uint8_t>(edge), static_cast<std::uint8_t>(x * 4),
+               static_cast<std::uint8_t>(y * 4));
+}
+
+TBytes Solid(int edge, int depth) {
+    TBitmapRecipe recipe;
+    recipe.Width = recipe.Height = edge;
+    recipe.Depth = depth;
+    for (int y = 0; y < edge; ++y)
+        for (int x = 0; x < edge; ++x) {
+            const TColor c = Tagged(edge, x, y);
+            recipe.Pixels.push_back(depth <= 8
+                                        ? 0u
+                                        : (GetRValue(c) << 16) | (GetGValue(c) << 8) |
+                                              GetBValue(c) | (depth == 32 ? 0xFF000000u : 0));
+        }
+    if (depth <= 8) {
+        recipe.Palette = {Tagged(edge, 0, 0)};
+        recipe.ColorsUsed = 1;
+    }
+    return BitmapEntry(recipe);
+}
+
+TBytes Png(int edge) {
+    return PngFile(TPngRecipe{
+        edge, edge, 6, 8, TBytes(static_cast<std::size_t>(edge) * edge * 4, 0x80), {}, {}, {}});
+}
+
+class MultiSizeCommandsTest : public FormTest {
+  protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+    }
+
+    QString Put(const QString& name, const TBytes& bytes) {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+    static TBytes Get(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray data = file.readAll();
+        return {data.begin(), data.end()};
+    }
+    // The image bytes of each entry, in file order.
+    static std::vector<TBytes> Images(const TBytes& file) {
+        std::vector<TBytes> images;
+        for (const IconEntryInfo& entry : ListIcon(file).Entries)
+            images.emplace_back(
+                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
+                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset + entry.Size));
+        return images;
+    }
+    const TScriptedQuestions::Asked* LastAsked(Kind kind) {
+        for (auto it = questions().asked.rbegin(); it != questions().asked.rend(); ++it)
+            if (it->kind == kind) return &*it;
+        return nullptr;
+    }
+
+    // 16 × 16 at 8 bits, 32 × 32 at 4 and 24 bits, 48 × 48, 256 × 256 PNG.
+    QString WindowsIcon() {
+        return Put("app.ico", IconFile({{Solid(16, 8), 16, 16, 8},
+                                        {Solid(32, 4), 32, 32, 4},
+                                        {Solid(32, 24), 32, 32, 24},
+                                        {Solid(48, 32), 48, 48, 32},
+                                        {Png(256), 0, 0, 32}}));
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(MultiSizeCommandsTest, ListShowsEveryEntryWithOpensChoicePreselected) {
+    const QString path = WindowsIcon();
+    questions().AnswerOpen(path);
+    questions().AnswerEntry(0);
+    form().OpenEntryItem->trigger();
+
+    const auto* asked = LastAsked(Kind::EntryChoice);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(questions().unexpected, 0);
+    EXPECT_EQ(asked->caption, path);
+    const std::vector<std::pair<QString, bool>> expected = {{"16x16, 8 бит", true},
+                                                            {"32x32, 4 бит", true},
+                                                            {"32x32, 24 бит", true},
+                                                            {"48x48, 32 бит", false},
+                                                            {"256x256, PNG", false}};
+    ASSERT_EQ(asked->rows.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(asked->rows[i].Label, expected[i].first);
+        EXPECT_EQ(asked->rows[i].Reason.isEmpty(), expected[i].second) << i;
+        EXPECT_EQ(asked->rows[i].Thumbnail.Width,
+                  i == 4 ? 256 : asked->rows[i].Label.left(2).toInt());
+    }
+    EXPECT_EQ(asked->rows[3].Reason, "открываются только 16x16 и 32x32");
+    EXPECT_EQ(asked->preselected, 2) << "the deepest 32 × 32, as Open takes";
+
+    // The 16 × 16 opens as Open opens its choice.
+    EXPECT_EQ(form().IconSize, 16);
+    EXPECT_EQ(form().Zoom, 16);
+    EXPECT_EQ(form().HasFileName, 1);
+    EXPECT_EQ(form().Modified, 0);
+    EXPECT_EQ(form().Caption(), "Тессора - app.ico");
+    EXPECT_EQ(form().SaveDialog->FileName, path);
+    EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), Tagged(16, 0, 0));
+}
+
+TEST_F(MultiSizeCommandsTest, CancelledListChangesNothing) {
+    const QString path = WindowsIcon();
+    const TColor before = form().WorkingSurface().Pixel(5, 5);
+    questions().AnswerOpen(path);
+    questions().CancelDialog(Kind::EntryChoice);
+    form().OpenEntryItem->trigger();
+    EXPECT_EQ(questions().unexpected, 0);
+    EXPECT_EQ(form().IconSize, 32);
+    EXPECT_EQ(form().HasFileName, 0);
+    EXPECT_EQ(form().Caption(), "Тессора");
+    EXPECT_EQ(form().WorkingSurface().Pixel(5, 5), before);
+}
+
+TEST_F(MultiSizeCommandsTest, OneEditableEntryOpensWithoutTheList) {
+    questions().AnswerOpen(
+        Put("one.ico", IconFile({{Solid(48, 32), 48, 48, 32}, {Solid(16, 24), 16, 16, 24}})));
+    form().OpenEntryItem->trigger();
+    EXPECT_EQ(LastAsked(Kind::EntryChoice), nullptr);
+    EXPECT_EQ(form().IconSize, 16);
+    EXPECT_EQ(form().WorkingSurface().Pixel(3, 4), Tagged(16, 3, 4));
+}
+
+TEST_F(MultiSizeCommandsTest, RedrawnEntrySavedInPlaceKeepsTheOthers) {
+    const QString path = WindowsIcon();
+    const std::vector<TBytes> before = Images(Get(path));
+    questions().AnswerOpen(path);
+    questions().AnswerEntry(0);
+    form().OpenEntryItem->trigger();
+    FillIcon(RGB(1, 2, 3));
+    form().Modified = 1;
+    form().N3->trigger();
+
+    EXPECT_EQ(form().Modified, 0);
+    const std::vector<TBytes> after = Images(Get(path));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after[0], before[0]);
+    for (std::size_t i = 1; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
+    const IconReadResult redrawn = ReadIconEntry(Get(path), 0);
+    EXPECT_EQ(redrawn.Picture.Width, 16);
+    EXPECT_EQ(redrawn.Picture.Colors[0], RGB(1, 2, 3));
+}
+
+TEST_F(MultiSizeCommandsTest, FaviconFromTwoSavesAs) {
+    const QString path = folder_.filePath("fav.ico");
+    form().N16x161->trigger();
+    FillIcon(RGB(10, 20, 30));
+    questions().AnswerSave(path);
+    form().N4->trigger();
+    EXPECT_EQ(Get(path).size(), 894u) << "a new file is the single-image one";
+    form().N32x321->trigger();
+    FillIcon(RGB(40, 50, 60));
+    questions().AnswerSave(path);
+    form().N4->trigger();
+
+    const IconListing listing = ListIcon(Get(path));
+    ASSERT_EQ(listing.Entries.size(), 2u);
+    EXPECT_EQ(listing.Entries[0].Width, 16);
+    EXPECT_EQ(listing.Entries[1].Width, 32);
+    EXPECT_EQ(ReadIconEntry(Get(path), 0).Picture.Colors[0], RGB(10, 20, 30));
+    EXPECT_EQ(ReadIconEntry(Get(path), 1).Picture.Colors[0], RGB(40, 50, 60));
+    EXPECT_EQ(questions().unexpected, 0);
+}
+
+TEST_F(MultiSizeCommandsTest, ThirtyTwoBitOptionWritesAlphaAndOffWritesTheDocumentedFile) {
+    const QString path = folder_.filePath("alpha.ico");
+    FillIcon(clWhite);
+    form().WorkingSurface().SetPixel(0, 0, clBlack);
+    form().AlphaChannelItem->trigger();
+    EXPECT_TRUE(form().AlphaChannelItem->Checked());
+    questions().AnswerSave(path);
+    form().N4->trigger();
+    const TBytes deep = Get(path);
+    EXPECT_EQ(deep.size(), 6u + 16 + 40 + 32 * 32 * 4 + 32 * 4);
+    const IconReadResult read = ReadIcon(deep);
+    ASSERT_TRUE(read.Picture.HasAlpha());
+    EXPECT_EQ(read.Picture.Alpha[0], 255);
+    EXPECT_EQ(read.Picture.Alpha[1], 0) << "the back colour is transparent";
+
+    form().AlphaChannelItem->trigger();
+    form().N3->trigger();
+    const IconPlanes planes = BuildIconPlanes(form().WorkingSurface(), 32, true, form().BackColor);
+    EXPECT_EQ(Get(path), EncodeIconFile(MakeIconImage(planes, 32)));
+}
+
+TEST_F(MultiSizeCommandsTest, SavedCursorStaysACursorWithItsHotSpot) {
+    TBytes cursor = IconFile({{Solid(16, 24), 16, 16, 0}, {Solid(32, 24), 32, 32, 0}}, kCursorType);
+    PutU16(cursor, kDirectoryEntryAt + 16 + 4, 11);
+    PutU16(cursor, kDirectoryEntryAt + 16 + 6, 12);
+    const QString path = Put("arrow.cur", cursor);
+    questions().AnswerOpen(path);
+    questions().AnswerEntry(1);
+    form().OpenEntryItem->trigger();
+    form().N3->trigger();
+    const TBytes after = Get(path);
+    EXPECT_EQ(after[2], kCursorType);
+    const IconListing listing = ListIcon(after);
+    ASSERT_EQ(listing.Entries.size(), 2u);
+    EXPECT_EQ(listing.Entries[1].Directory[4], 11);
+    EXPECT_EQ(listing.Entries[1].Directory[6], 12);
+    EXPECT_EQ(Images(after)[0], Images(cursor)[0]);
+}
+
+}  // namespace
