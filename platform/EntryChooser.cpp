@@ -69,7 +69,7 @@ TEntryChooser::TEntryChooser(QWidget* parent, const QString& fileName,
         if (!row.Reason.isEmpty()) item->setFlags(Qt::NoItemFlags);
     }
     if (preselected >= 0 && preselected < List->count()) List->setCurrentRow(preselected);
-    List->setMinimumSize(360, 300);
+    List->setMinimumSize(480, 360);
     layout->addWidget(List);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
