@@ -13,4 +13,6 @@ enum HelpTopic : int {
     kHelpSaveIcon = 9,
     // Правка › Отменить and Повторить; the menu itself has topic 8, which links here.
     kHelpUndoRedo = 10,
+    // Icons of several sizes: the save's rule and the two recipes.
+    kHelpSeveralSizes = 11,
 };
