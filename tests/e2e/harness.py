@@ -679,8 +679,8 @@ MENU_OPENERS = {"Файл": ["alt+Cyrillic_ef"], "Правка": ["alt+Cyrillic_
                 "Помощь": ["alt+Cyrillic_i", "Right"]}
 MENU_ITEMS = {
     "Файл": [("Создать", ["Cyrillic_ze"]), ("Открыть", ["Cyrillic_o"]),
-             ("Открыть изображение...", ["Cyrillic_i"]), ("Сохранить", ["Cyrillic_es"]), ("Сохранить как...", ["Cyrillic_ka"]),
-             ("Выход", ["Cyrillic_yeru"])],
+             ("Открыть изображение...", ["Cyrillic_i"]), ("Сохранить", ["Cyrillic_es"]),
+             ("Сохранить как...", ["Cyrillic_ka"]), ("Выход", ["Cyrillic_yeru"])],
     "Создать": [("16x16 пикселей", ["1"]), ("32x32 пикселей", ["3"])],
     # Their captions go on with the name of the step, "Отменить: заливка".
     "Правка": [("Отменить", ["Cyrillic_o"]), ("Повторить", ["Cyrillic_pe"])],
