@@ -48,7 +48,7 @@ class HelpTest(unittest.TestCase):
         self.editor.menus.choose("keys", "Помощь", "Справка")
         self.assertEqual(self.help_text(opening).tobytes(), contents.tobytes(),
                          "Справка does not show the contents")
-        self.help_over_file_item(2)  # Сохранить, topic 9
+        self.help_over_file_item(3)  # Сохранить, topic 9 (after Открыть изображение...)
         saving = self.help_text(contents)
         self.assertNotEqual(saving.tobytes(), opening.tobytes(), "topic 9 shows as topic 4")
         self.help_over_file_item(0)  # Создать, topic 3
