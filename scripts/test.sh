@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, fuzzes the icon reader for a minute, builds and
-# installs the installed preset for the end-to-end tests, then builds and runs
-# every test in the optimised and in the sanitizer build.
+# tests the Debian package, builds and installs the installed preset for the
+# end-to-end tests, then builds and runs every test in the optimised and in the
+# sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,6 +12,11 @@ jobs=$(nproc)
 
 echo "== icon reader fuzzing"
 bash scripts/fuzz.sh 60
+
+# The Debian package, built from a copy of the tree, and the program unpacked from it tested;
+# before the test trees, so that ctest's summary closes the output.
+echo "== Debian package"
+DEB_BUILD_OPTIONS="parallel=$jobs" bash scripts/package_test.sh
 
 # The optimised tree's end-to-end tests (tests/e2e) start the installed program, so the
 # installed build comes first.
@@ -26,7 +32,3 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-
-# Last, the Debian package: built from a copy of the tree, and the program unpacked from it tested.
-echo "== Debian package"
-DEB_BUILD_OPTIONS="parallel=$jobs" bash scripts/package_test.sh
