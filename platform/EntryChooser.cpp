@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -69,7 +70,10 @@ TEntryChooser::TEntryChooser(QWidget* parent, const QString& fileName,
         if (!row.Reason.isEmpty()) item->setFlags(Qt::NoItemFlags);
     }
     if (preselected >= 0 && preselected < List->count()) List->setCurrentRow(preselected);
-    List->setMinimumSize(480, 360);
+    // Wide enough for the longest row and its reason, so nothing is cut off.
+    const int rowsWidth = List->sizeHintForColumn(0) + 2 * List->frameWidth() +
+                          List->verticalScrollBar()->sizeHint().width();
+    List->setMinimumSize(std::max(480, rowsWidth), 360);
     layout->addWidget(List);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
