@@ -88,7 +88,7 @@ void TForm1::CreateComponents() {
         button = new TSpeedButton(GroupBox1, ToolGroup);
         button->setObjectName(record.buttonName);
         button->setGeometry(record.buttonPlace.X, record.buttonPlace.Y, 25, 25);
-        button->setIcon(QIcon(QString(":/glyphs/%1.xpm").arg(record.glyph)));
+        button->setIcon(CrispIcon(QString(":/glyphs/%1.xpm").arg(record.glyph)));
         button->setToolTip(record.tooltip);
         button->OnClick = [this](QObject* sender) { PencilButtonClick(sender); };
     }

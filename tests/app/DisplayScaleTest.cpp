@@ -1,7 +1,10 @@
-// Pointer positions on both views at the display scale this process runs at:
-// ctest runs this file once more under each QT_SCALE_FACTOR of
-// tests/CMakeLists.txt. Every device pixel that shows an icon pixel must map to
-// that pixel; the window system reports a device pixel by its corner.
+// The window at the display scale this process runs at: ctest runs this file
+// once more under each QT_SCALE_FACTOR of tests/CMakeLists.txt. Every device
+// pixel that shows an icon pixel must map to that pixel (the window system
+// reports a device pixel by its corner), and the tool glyphs stay unsmoothed.
+#include <QAbstractButton>
+#include <QIcon>
+#include <QSet>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -27,7 +30,7 @@ std::string Text(QPoint p) {
     return std::to_string(p.x()) + "," + std::to_string(p.y());
 }
 
-class PointerMappingTest : public FormTest {
+class DisplayScaleTest : public FormTest {
   protected:
     void SetUp() override {
         FormTest::SetUp();
@@ -80,13 +83,13 @@ std::vector<QWidget*> Views(TForm1& form) {
     return {form.BigIcon, form.SmallIcon};
 }
 
-TEST_F(PointerMappingTest, RunsAtTheScaleItWasStartedWith) {
+TEST_F(DisplayScaleTest, RunsAtTheScaleItWasStartedWith) {
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
     EXPECT_EQ(Ratio(), factor.isEmpty() ? 1.0 : factor.toDouble());
     EXPECT_EQ(shown_.width(), std::lround(form().width() * Ratio()));
 }
 
-TEST_F(PointerMappingTest, EveryDevicePixelShowingAnIconPixelMapsToIt) {
+TEST_F(DisplayScaleTest, EveryDevicePixelShowingAnIconPixelMapsToIt) {
     for (QWidget* view : Views(form())) {
         SCOPED_TRACE(view->objectName().toStdString());
         const QRect area = DeviceArea(view);
@@ -113,7 +116,7 @@ TEST_F(PointerMappingTest, EveryDevicePixelShowingAnIconPixelMapsToIt) {
     }
 }
 
-TEST_F(PointerMappingTest, PencilClickOnTheLastDevicePixelOfAPixelDrawsThatPixel) {
+TEST_F(DisplayScaleTest, PencilClickOnTheLastDevicePixelOfAPixelDrawsThatPixel) {
     for (QWidget* view : Views(form())) {
         SCOPED_TRACE(view->objectName().toStdString());
         const QPoint device = LastDevicePixelOf(view, {5, 5});
@@ -127,6 +130,31 @@ TEST_F(PointerMappingTest, PencilClickOnTheLastDevicePixelOfAPixelDrawsThatPixel
                     drawn.push_back(Text({x, y}));
         EXPECT_EQ(drawn, std::vector<std::string>{"5,5"});
         form().WorkingSurface().SetPixel(5, 5, ColourOf(5, 5));
+    }
+}
+
+// The colours a button shows: with a smoothed glyph, blends of the glyph's
+// colours with each other and with the button face appear.
+QSet<QRgb> ColoursOf(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y) | 0xFF000000u);
+    return colours;
+}
+
+TEST_F(DisplayScaleTest, ToolGlyphsShowOnlyTheirOwnColoursAndTheButtonFace) {
+    for (const char* name : {"PencilButton", "EraseButton", "EllipseButton"}) {
+        SCOPED_TRACE(name);
+        auto* button = form().findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr);
+        const QIcon glyph = button->icon();
+        const QSet<QRgb> shown = ColoursOf(button->grab().toImage());
+        button->setIcon(QIcon());
+        QSet<QRgb> allowed = ColoursOf(button->grab().toImage());
+        button->setIcon(glyph);
+        allowed.unite(ColoursOf(glyph.pixmap(QSize(16, 16), 1.0).toImage()));
+        const QSet<QRgb> foreign = shown - allowed;
+        EXPECT_TRUE(foreign.isEmpty()) << foreign.size() << " colours of neither glyph nor face";
     }
 }
 
