@@ -24,6 +24,8 @@ QTextBrowser* CreateWindow() {
     auto* browser = new QTextBrowser();
     browser->setWindowFlag(Qt::Window);
     browser->resize(560, 480);
+    // Qt gives a window without an owner no icon of the application's own.
+    browser->setWindowIcon(QApplication::windowIcon());
     // Beside the main window rather than over it, where a window manager
     // does not place it.
     if (const TForm* main = Application->MainForm())

@@ -1,4 +1,5 @@
 // Construction of the main window: its components, menu, cursors and start state.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QIcon>
@@ -43,6 +44,8 @@ TForm1::TForm1() {
     SetCaption(ProgramTitle);
     SetHelpContext(this, kHelpMainWindow);
     setWindowIcon(QIcon(kMainIcon));
+    // Every other window (messages, dialogs, help, the About box) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

@@ -248,6 +248,29 @@ class Window:
     def is_popup(self):
         return bool(self._x.get_attributes().override_redirect)
 
+    def owner_id(self):
+        """The window this one is transient for (its owner), or None."""
+        owner = self._x.get_wm_transient_for()
+        return owner.id if owner else None
+
+    def icons(self):
+        """The window's icons as _NET_WM_ICON gives them to a window manager, as RGBA
+        pictures."""
+        connection = self.server.connection
+        found = self._x.get_full_property(connection.intern_atom("_NET_WM_ICON"),
+                                          X.AnyPropertyType)
+        values = list(found.value) if found else []
+        pictures = []
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            argb = values[2:2 + width * height]
+            values = values[2 + width * height:]
+            picture = Image.new("RGBA", (width, height))
+            picture.putdata([((v >> 16) & 255, (v >> 8) & 255, v & 255, (v >> 24) & 255)
+                             for v in argb])
+            pictures.append(picture)
+        return pictures
+
     def title(self):
         name = self._x.get_full_property(self.server.connection.intern_atom("_NET_WM_NAME"),
                                          self.server.connection.intern_atom("UTF8_STRING"))
