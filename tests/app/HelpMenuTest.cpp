@@ -105,7 +105,7 @@ TEST_F(HelpMenuTest, F1OverOpenAsksForTopic4AndNeitherOpensNorShowsTheContents) 
 // highlight, so that the next F1 is the window's again.
 TEST_F(HelpMenuTest, F1OverAHighlightedMenuTitleAsksForThatMenusTopic) {
     const std::pair<const char*, int> titles[] = {
-        {"&Файл", 8}, {"&Рисунок", 8}, {"&Инструменты", 7}, {"Помощь", 1}};
+        {"&Файл", 8}, {"&Правка", 8}, {"&Рисунок", 8}, {"&Инструменты", 7}, {"Помощь", 1}};
     QMenuBar* bar = form().MainMenu;
     for (const auto& [title, topic] : titles) {
         SCOPED_TRACE(title);

@@ -89,8 +89,9 @@ class HelpTest(unittest.TestCase):
 
         for title, topic, previous in [("Файл", file_topic, help_topic),
                                        ("Инструменты", tools_topic, file_topic),
-                                       ("Рисунок", file_topic, tools_topic),
-                                       ("Помощь", help_topic, file_topic)]:
+                                       ("Правка", file_topic, tools_topic),
+                                       ("Помощь", help_topic, file_topic),
+                                       ("Рисунок", file_topic, help_topic)]:
             with self.subTest(title=title):
                 self.help_over_highlighted_title(title)
                 shown = self.help_text(previous)
