@@ -36,8 +36,7 @@ class DisplayScaleTest : public FormTest {
         FormTest::SetUp();
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) form().WorkingSurface().SetPixel(x, y, ColourOf(x, y));
-        form().BigIconPaint(form().BigIcon);
-        form().BigIcon->update();
+        form().WorkingSurface().Changed();
         QCoreApplication::processEvents();
         shown_ = form().grab().toImage();
     }
@@ -130,6 +129,7 @@ TEST_F(DisplayScaleTest, PencilClickOnTheLastDevicePixelOfAPixelDrawsThatPixel) 
                     drawn.push_back(Text({x, y}));
         EXPECT_EQ(drawn, std::vector<std::string>{"5,5"});
         form().WorkingSurface().SetPixel(5, 5, ColourOf(5, 5));
+        form().WorkingSurface().Changed();
     }
 }
 
