@@ -48,6 +48,8 @@ class TApplication : public QApplication {
         forms_.push_back(std::move(form));
     }
     TForm* MainForm() const { return mainForm_; }
+    // Tests put a window of their own in the main form's place.
+    TForm* SetMainForm(TForm* form) { return std::exchange(mainForm_, form); }
     void Run();
 
     // Runs an event handler. An error escaping it ends the handler and is shown

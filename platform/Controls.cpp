@@ -41,9 +41,28 @@ bool ButtonOf(const QMouseEvent* event, TMouseButton& button) {
     }
 }
 
-// Positions outside the control during a drag are negative; floor keeps -0.5 at -1.
-int Coordinate(qreal value) {
-    return static_cast<int>(std::floor(value));
+// Where the pointer is on the control, in its logical pixels, as the screen
+// shows them. QMouseEvent::position() is rounded to whole logical pixels, which
+// at a display scale above 1 puts the last device pixels of one on the next; the
+// window-relative position keeps the fraction. The device pixel under the
+// pointer shows the logical pixel under its centre, and a centre on the border
+// between two shows the first of them.
+int LogicalPixel(qreal sceneCoordinate, int controlOrigin, qreal ratio) {
+    // A whole device pixel divided by the ratio and multiplied back may come
+    // out a rounding error short of itself; the window system's own fractions
+    // are at least 1/65536.
+    constexpr qreal kRoundingError = 1e-6;
+    const qreal device = std::floor(sceneCoordinate * ratio + kRoundingError);
+    const qreal centre = (device + 0.5) / ratio - controlOrigin;
+    // Outside the control during a drag the result is negative: -0.5 gives -1.
+    return static_cast<int>(std::ceil(centre)) - 1;
+}
+
+QPoint PositionIn(const QWidget* control, const QMouseEvent* event) {
+    const qreal ratio = control->devicePixelRatio();
+    const QPoint origin = control->mapTo(control->window(), QPoint(0, 0));
+    const QPointF scene = event->scenePosition();
+    return {LogicalPixel(scene.x(), origin.x(), ratio), LogicalPixel(scene.y(), origin.y(), ratio)};
 }
 
 }  // namespace
@@ -74,12 +93,12 @@ void TGraphicControl::DeliverPress(QMouseEvent* event, bool doubleClick) {
     TMouseButton button;
     if (!ButtonOf(event, button)) return;
     const TShiftState shift = ShiftOf(event) | (doubleClick ? ssDouble : 0u);
-    const int x = Coordinate(event->position().x());
-    const int y = Coordinate(event->position().y());
+    const QPoint at = PositionIn(this, event);
     if (doubleClick && button == mbLeft && OnDblClick) {
         Application->Dispatch([&] { OnDblClick(this); });
     }
-    if (OnMouseDown) Application->Dispatch([&] { OnMouseDown(this, button, shift, x, y); });
+    if (OnMouseDown)
+        Application->Dispatch([&] { OnMouseDown(this, button, shift, at.x(), at.y()); });
 }
 
 void TGraphicControl::mousePressEvent(QMouseEvent* event) {
@@ -93,18 +112,16 @@ void TGraphicControl::mouseDoubleClickEvent(QMouseEvent* event) {
 void TGraphicControl::mouseMoveEvent(QMouseEvent* event) {
     if (!OnMouseMove) return;
     const TShiftState shift = ShiftOf(event);
-    const int x = Coordinate(event->position().x());
-    const int y = Coordinate(event->position().y());
-    Application->Dispatch([&] { OnMouseMove(this, shift, x, y); });
+    const QPoint at = PositionIn(this, event);
+    Application->Dispatch([&] { OnMouseMove(this, shift, at.x(), at.y()); });
 }
 
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) {
     TMouseButton button;
     if (!OnMouseUp || !ButtonOf(event, button)) return;
     const TShiftState shift = ShiftOf(event);
-    const int x = Coordinate(event->position().x());
-    const int y = Coordinate(event->position().y());
-    Application->Dispatch([&] { OnMouseUp(this, button, shift, x, y); });
+    const QPoint at = PositionIn(this, event);
+    Application->Dispatch([&] { OnMouseUp(this, button, shift, at.x(), at.y()); });
 }
 
 void TGraphicControl::Present(const QPaintEvent* event) {

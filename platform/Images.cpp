@@ -1,5 +1,49 @@
 #include "platform/Images.h"
 
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// Qt's own icon engine enlarges a picture smoothly for a high-density screen,
+// which blurs a 16 × 16 glyph at 2×.
+class CrispIconEngine : public QIconEngine {
+  public:
+    explicit CrispIconEngine(const QPixmap& picture) : picture_(picture) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (picture_.isNull() || size == picture_.size()) return picture_;
+        return picture_.scaled(size, Qt::KeepAspectRatio, Qt::FastTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+        shown.setDevicePixelRatio(ratio);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawPixmap(rect.topLeft(), shown);
+        painter->restore();
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return picture_.size().scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QIconEngine* clone() const override { return new CrispIconEngine(picture_); }
+
+  private:
+    QPixmap picture_;
+};
+
+}  // namespace
+
+QIcon CrispIcon(const QString& file) {
+    return QIcon(new CrispIconEngine(QPixmap(file)));
+}
+
 TIconPicture IconPictureFromImage(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     TIconPicture icon;

@@ -1,12 +1,12 @@
 #include "platform/QtQuestions.h"
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/EntryChooser.h"
 #include "platform/HelpViewer.h"
@@ -38,11 +38,18 @@ QString QtFilterOf(const QString& filter) {
     return filters.join(";;");
 }
 
+// Every question belongs to the main window and opens over it. The active
+// window will not do: right after a file dialog or a message box has closed
+// there is none yet, and a box without an owner opens in the middle of the
+// screen.
+QWidget* Owner() {
+    return Application ? Application->MainForm() : nullptr;
+}
+
 }  // namespace
 
 int TQtQuestions::MessageBox(const QString& text, const QString& caption, unsigned flags) {
-    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, Owner());
     // Texts may carry file names from outside: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     if ((flags & MB_BUTTONS) == MB_YESNOCANCEL) {
@@ -65,7 +72,7 @@ int TQtQuestions::MessageBox(const QString& text, const QString& caption, unsign
 }
 
 bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
-    QFileDialog fileDialog(QApplication::activeWindow(), dialog.Title);
+    QFileDialog fileDialog(Owner(), dialog.Title);
     fileDialog.setOption(QFileDialog::DontUseNativeDialog);
     fileDialog.setNameFilter(QtFilterOf(dialog.Filter));
     // Linux names are case-sensitive and lower case is the custom there.
@@ -92,7 +99,7 @@ bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
 }
 
 bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
-    QColorDialog colorDialog(QApplication::activeWindow());
+    QColorDialog colorDialog(Owner());
     colorDialog.setOption(QColorDialog::DontUseNativeDialog);
     colorDialog.setCurrentColor(
         QColor(GetRValue(dialog.Color), GetGValue(dialog.Color), GetBValue(dialog.Color)));

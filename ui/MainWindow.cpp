@@ -1,4 +1,5 @@
 // Construction of the main window: its components, menu, cursors and start state.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QIcon>
@@ -43,6 +44,8 @@ TForm1::TForm1() {
     SetCaption(ProgramTitle);
     SetHelpContext(this, kHelpMainWindow);
     setWindowIcon(QIcon(kMainIcon));
+    // Every other window (messages, dialogs, help, the About box) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -88,7 +91,7 @@ void TForm1::CreateComponents() {
         button = new TSpeedButton(GroupBox1, ToolGroup);
         button->setObjectName(record.buttonName);
         button->setGeometry(record.buttonPlace.X, record.buttonPlace.Y, 25, 25);
-        button->setIcon(QIcon(QString(":/glyphs/%1.xpm").arg(record.glyph)));
+        button->setIcon(CrispIcon(QString(":/glyphs/%1.xpm").arg(record.glyph)));
         button->setToolTip(record.tooltip);
         button->OnClick = [this](QObject* sender) { PencilButtonClick(sender); };
     }

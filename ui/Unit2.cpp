@@ -1,6 +1,7 @@
 // The About box.
 #include "ui/Unit2.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QScreen>
@@ -51,6 +52,8 @@ TAboutBox::TAboutBox() {
     ProgramIcon->setAlignment(Qt::AlignCenter);
     const QIcon icon = Form1 ? Form1->windowIcon() : QIcon();
     ProgramIcon->setPixmap(icon.pixmap(ProgramIcon->size()));
+    // Qt gives a window without an owner no icon of the application's own.
+    setWindowIcon(QApplication::windowIcon());
 
     ProductName = CreateLabel(Panel1, ProgramTitle, "ProductName");
     ProductName->setGeometry(88, 16, 185, 17);

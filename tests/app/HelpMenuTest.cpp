@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,40 @@ TEST_F(HelpMenuTest, F1OverOpenAsksForTopic4AndNeitherOpensNorShowsTheContents) 
     EXPECT_EQ(questions().asked.size(), 1u) << "the open dialog was asked as well";
     EXPECT_FALSE(file->isVisible()) << "the menu stays open over the help";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Alt highlights the first title of the menu bar and the arrows move along it,
+// with no menu open; F1 then asks for the highlighted menu's topic and ends the
+// highlight, so that the next F1 is the window's again.
+TEST_F(HelpMenuTest, F1OverAHighlightedMenuTitleAsksForThatMenusTopic) {
+    const std::pair<const char*, int> titles[] = {
+        {"&Файл", 8}, {"&Правка", 8}, {"&Рисунок", 8}, {"&Инструменты", 7}, {"Помощь", 1}};
+    QMenuBar* bar = form().MainMenu;
+    for (const auto& [title, topic] : titles) {
+        SCOPED_TRACE(title);
+        questions().asked.clear();
+        const QList<QAction*> actions = bar->actions();
+        const auto at = std::find_if(actions.begin(), actions.end(),
+                                     [&](QAction* a) { return a->text() == title; });
+        ASSERT_NE(at, actions.end());
+        Key(Qt::Key_Alt);
+        for (auto step = actions.begin(); step != at; ++step) Key(Qt::Key_Right);
+        ASSERT_EQ(bar->activeAction(), *at) << "not highlighted";
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+
+        Key(Qt::Key_F1);
+
+        const auto requests = HelpRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].helpCommand, HELP_CONTEXT);
+        EXPECT_EQ(requests[0].helpData, topic);
+        EXPECT_EQ(questions().asked.size(), 1u);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(bar->activeAction(), nullptr) << "the title is still highlighted";
+        Key(Qt::Key_F1);
+        ASSERT_EQ(HelpRequests().size(), 2u);
+        EXPECT_EQ(HelpRequests()[1].helpCommand, HELP_CONTENTS) << "F1 stays the menu's";
+    }
 }
 
 struct MenuTopic {

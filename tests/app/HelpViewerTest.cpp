@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -170,6 +171,47 @@ void ClickLink(QTextBrowser& window, const QString& text) {
     link.setPosition(link.selectionStart() + 1);
     const QPoint at = window.viewport()->mapTo(&window, window.cursorRect(link).center());
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// The help window opens beside the main window, on its right where there is
+// room, else on its left, level with it, and always wholly on its screen.
+TEST_F(HelpViewerTest, OpensBesideTheMainWindowAndWhollyOnItsScreen) {
+    enum Side { Right, Left, Anywhere };
+    struct Case {
+        const char* name;
+        QRect mainWindow;
+        Side side;
+    };
+    const Case cases[] = {
+        {"room on the right", {0, 0, 100, 100}, Right},
+        {"room on the left only", {650, 40, 100, 100}, Left},
+        {"the editor's own place and size", {210, 116, 335, 329}, Anywhere},
+        {"at the foot of the screen", {0, 700, 100, 40}, Right},
+        {"no room beside", {230, 0, 335, 329}, Anywhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm main;
+        main.setGeometry(c.mainWindow);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        TForm* previous = Application->SetMainForm(&main);
+        QTextBrowser& help = Show(kHelpFile, 0);
+        Application->SetMainForm(previous);
+        const QRect screen = main.screen()->availableGeometry();
+        const QRect mainFrame = main.frameGeometry();
+        const QRect shown = help.frameGeometry();
+        EXPECT_TRUE(screen.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_EQ(help.size(), QSize(560, 480));
+        if (c.side == Right) {
+            EXPECT_EQ(shown.left(), mainFrame.right() + 8);
+        } else if (c.side == Left) {
+            EXPECT_EQ(shown.right(), mainFrame.left() - 8);
+        }
+        EXPECT_EQ(shown.top(), std::min(mainFrame.top(), screen.bottom() + 1 - shown.height()));
+        help.hide();
+    }
 }
 
 class HelpLinkTest : public HelpViewerTest, public ::testing::WithParamInterface<const char*> {};

@@ -248,6 +248,29 @@ class Window:
     def is_popup(self):
         return bool(self._x.get_attributes().override_redirect)
 
+    def owner_id(self):
+        """The window this one is transient for (its owner), or None."""
+        owner = self._x.get_wm_transient_for()
+        return owner.id if owner else None
+
+    def icons(self):
+        """The window's icons as _NET_WM_ICON gives them to a window manager, as RGBA
+        pictures."""
+        connection = self.server.connection
+        found = self._x.get_full_property(connection.intern_atom("_NET_WM_ICON"),
+                                          X.AnyPropertyType)
+        values = list(found.value) if found else []
+        pictures = []
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            argb = values[2:2 + width * height]
+            values = values[2 + width * height:]
+            picture = Image.new("RGBA", (width, height))
+            picture.putdata([((v >> 16) & 255, (v >> 8) & 255, v & 255, (v >> 24) & 255)
+                             for v in argb])
+            pictures.append(picture)
+        return pictures
+
     def title(self):
         name = self._x.get_full_property(self.server.connection.intern_atom("_NET_WM_NAME"),
                                          self.server.connection.intern_atom("UTF8_STRING"))
@@ -265,9 +288,10 @@ def program_path():
     return path
 
 
-def program_environment(display, home):
+def program_environment(display, home, extra=None):
     """A clean environment on the given display with a home of its own, so that no
-    QtProject.conf or other state is read from or left in the user's."""
+    QtProject.conf or other state is read from or left in the user's; extra adds variables
+    (a display scale)."""
     runtime = Path(home) / "runtime"
     config = Path(home) / ".config"
     for folder in (runtime, config):
@@ -279,20 +303,21 @@ def program_environment(display, home):
     for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
         if name in os.environ:
             environment[name] = os.environ[name]
+    environment.update(extra or {})
     return environment
 
 
 class Program:
     """The program under test, running on server, its output kept in home/program.log."""
 
-    def __init__(self, server, home, path=None, arguments=()):
+    def __init__(self, server, home, path=None, arguments=(), environment=None):
         self.server = server
         self.home = Path(home)
         self.log_path = self.home / "program.log"
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(
                 [path or program_path(), *arguments],
-                env=program_environment(server.display, home),
+                env=program_environment(server.display, home, environment),
                 cwd=home, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=_die_with_parent)
         self.pid = self.process.pid
@@ -356,15 +381,15 @@ class Program:
 
 
 @contextlib.contextmanager
-def running_program(path=None, arguments=(), home=None):
-    """An X server and the program on it, started with arguments, in home or a temporary one;
-    both stopped on the way out, whatever happened inside."""
+def running_program(path=None, arguments=(), home=None, environment=None):
+    """An X server and the program on it, started with arguments and environment added to its
+    own, in home or a temporary one; both stopped on the way out, whatever happened inside."""
     with contextlib.ExitStack() as stack:
         if home is None:
             home = stack.enter_context(tempfile.TemporaryDirectory(prefix="tessora-e2e-"))
         server = XServer()
         try:
-            program = Program(server, home, path, arguments)
+            program = Program(server, home, path, arguments, environment)
             try:
                 yield program
             finally:

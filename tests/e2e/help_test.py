@@ -1,6 +1,7 @@
 """Help and the About box on the real screen: F1 with and without an open menu, the About box
 beside a main window that stays usable, and the program ending with either still open."""
 
+import time
 import unittest
 
 import harness
@@ -57,6 +58,47 @@ class HelpTest(unittest.TestCase):
         self.help_over_file_item(1)
         self.assertEqual(self.help_text(creating).tobytes(), opening.tobytes(),
                          "Открыть shows another page the second time")
+
+    def help_over_open_menu(self, title):
+        """F1 with the menu open from the keyboard, its first item highlighted."""
+        self.editor.menus.open("keys", title)
+        self.program.server.xdotool("key", "F1")
+        harness.wait_until(lambda: not self.program.popups(), 3.0)
+
+    def help_over_highlighted_title(self, title):
+        """F1 with the title highlighted from the keyboard, Alt and then the arrows, and no
+        menu open."""
+        self.editor.window.focus()
+        rights = harness.MENU_TITLES.index(title)
+        self.program.server.xdotool("key", "alt", *["Right"] * rights)
+        time.sleep(0.2)
+        self.assertEqual(self.program.popups(), [], "a menu opened")
+        self.program.server.xdotool("key", "F1")
+
+    def test_f1_over_a_highlighted_menu_title_shows_that_menus_topic(self):
+        # The same topics from the items that carry them: Выход 8, Карандаш 7, Справка 1.
+        self.editor.key("F1")
+        contents = self.help_text()
+        self.help_over_file_item(4)
+        file_topic = self.help_text(contents)
+        self.help_over_open_menu("Инструменты")
+        tools_topic = self.help_text(file_topic)
+        self.help_over_open_menu("Помощь")
+        help_topic = self.help_text(tools_topic)
+        self.assertEqual(len({contents.tobytes(), file_topic.tobytes(), tools_topic.tobytes()}), 3)
+
+        for title, topic, previous in [("Файл", file_topic, help_topic),
+                                       ("Инструменты", tools_topic, file_topic),
+                                       ("Правка", file_topic, tools_topic),
+                                       ("Помощь", help_topic, file_topic),
+                                       ("Рисунок", file_topic, help_topic)]:
+            with self.subTest(title=title):
+                self.help_over_highlighted_title(title)
+                shown = self.help_text(previous)
+                if shown.tobytes() != topic.tobytes():
+                    shown.save(harness.artifact_path(f"help_title_{title}.png"))
+                    self.fail(f"F1 over the highlighted title {title} shows another page")
+        self.assertEqual(self.program.popups(), [])
 
     def test_about_box_is_centred_leaves_the_editor_usable_and_ok_hides_it(self):
         self.editor.menus.choose("mouse", "Помощь", "О программе")

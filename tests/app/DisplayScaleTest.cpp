@@ -1,0 +1,161 @@
+// The window at the display scale this process runs at: ctest runs this file
+// once more under each QT_SCALE_FACTOR of tests/CMakeLists.txt. Every device
+// pixel that shows an icon pixel must map to that pixel (the window system
+// reports a device pixel by its corner), and the tool glyphs stay unsmoothed.
+#include <QAbstractButton>
+#include <QIcon>
+#include <QSet>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FormFixture.h"
+
+namespace {
+
+// Each icon pixel its own colour, so that a device pixel tells which one it shows.
+TColor ColourOf(int x, int y) {
+    return RGB(static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 0x55);
+}
+
+bool IconPixelOf(QRgb shown, QPoint& pixel) {
+    if (qBlue(shown) != 0x55 || qRed(shown) % 8 || qGreen(shown) % 8) return false;
+    pixel = {qRed(shown) / 8, qGreen(shown) / 8};
+    return true;
+}
+
+std::string Text(QPoint p) {
+    return std::to_string(p.x()) + "," + std::to_string(p.y());
+}
+
+class DisplayScaleTest : public FormTest {
+  protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) form().WorkingSurface().SetPixel(x, y, ColourOf(x, y));
+        form().WorkingSurface().Changed();
+        QCoreApplication::processEvents();
+        shown_ = form().grab().toImage();
+    }
+
+    QWindow* Window() { return form().windowHandle(); }
+    qreal Ratio() { return Window()->devicePixelRatio(); }
+
+    // A mouse event at a device pixel of the window, as the window system gives it.
+    void Send(QEvent::Type type, QPoint device, Qt::MouseButtons buttons, Qt::MouseButton button) {
+        const QPointF local = QPointF(device) / Ratio();
+        QTest::lastMouseTimestamp += 1000;  // never a double click
+        qt_handleMouseEvent(Window(), local, Window()->mapToGlobal(local), buttons, button, type,
+                            {}, QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+    }
+
+    // The device pixels of the window that show the view, and a pixel around.
+    QRect DeviceArea(QWidget* view) {
+        const QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
+        const qreal r = Ratio();
+        const QPoint topLeft(std::floor(origin.x() * r) - 1, std::floor(origin.y() * r) - 1);
+        const QPoint end(std::ceil((origin.x() + view->width()) * r),
+                         std::ceil((origin.y() + view->height()) * r));
+        return QRect(topLeft, end);
+    }
+
+    // The last device pixel, right and down, that shows an icon pixel.
+    QPoint LastDevicePixelOf(QWidget* view, QPoint pixel) {
+        const QRect area = DeviceArea(view);
+        QPoint last(-1, -1);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                QPoint shows;
+                if (IconPixelOf(shown_.pixel(x, y), shows) && shows == pixel) last = {x, y};
+            }
+        return last;
+    }
+
+    QImage shown_;
+};
+
+std::vector<QWidget*> Views(TForm1& form) {
+    return {form.BigIcon, form.SmallIcon};
+}
+
+TEST_F(DisplayScaleTest, RunsAtTheScaleItWasStartedWith) {
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    EXPECT_EQ(Ratio(), factor.isEmpty() ? 1.0 : factor.toDouble());
+    EXPECT_EQ(shown_.width(), std::lround(form().width() * Ratio()));
+}
+
+TEST_F(DisplayScaleTest, EveryDevicePixelShowingAnIconPixelMapsToIt) {
+    for (QWidget* view : Views(form())) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QRect area = DeviceArea(view);
+        int checked = 0;
+        std::vector<std::string> wrong;
+        // x maps whatever y is: the diagonal meets every device column and row.
+        for (int i = 0; i < std::min(area.width(), area.height()); ++i) {
+            const QPoint device = area.topLeft() + QPoint(i, i);
+            QPoint pixel;
+            if (!IconPixelOf(shown_.pixel(device), pixel)) continue;
+            ++checked;
+            Send(QEvent::MouseMove, device, Qt::NoButton, Qt::NoButton);
+            const QString expected = QString("%1, %2").arg(pixel.x()).arg(pixel.y());
+            if (form().Label2->text() != expected)
+                wrong.push_back("device " + Text(device) + " shows " + Text(pixel) + ", maps to " +
+                                form().Label2->text().toStdString());
+        }
+        // A view that starts inside a device pixel shares its first and last ones.
+        EXPECT_GE(checked, std::floor(view->width() * Ratio()) - 1);
+        EXPECT_TRUE(wrong.empty())
+            << wrong.size() << " wrong, first "
+            << ::testing::PrintToString(std::vector<std::string>(
+                   wrong.begin(), wrong.begin() + std::min<size_t>(6, wrong.size())));
+    }
+}
+
+TEST_F(DisplayScaleTest, PencilClickOnTheLastDevicePixelOfAPixelDrawsThatPixel) {
+    for (QWidget* view : Views(form())) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QPoint device = LastDevicePixelOf(view, {5, 5});
+        ASSERT_NE(device, QPoint(-1, -1));
+        Send(QEvent::MouseButtonPress, device, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, device, Qt::NoButton, Qt::LeftButton);
+        std::vector<std::string> drawn;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (form().WorkingSurface().Pixel(x, y) != ColourOf(x, y))
+                    drawn.push_back(Text({x, y}));
+        EXPECT_EQ(drawn, std::vector<std::string>{"5,5"});
+        form().WorkingSurface().SetPixel(5, 5, ColourOf(5, 5));
+        form().WorkingSurface().Changed();
+    }
+}
+
+// The colours a button shows: with a smoothed glyph, blends of the glyph's
+// colours with each other and with the button face appear.
+QSet<QRgb> ColoursOf(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y) | 0xFF000000u);
+    return colours;
+}
+
+TEST_F(DisplayScaleTest, ToolGlyphsShowOnlyTheirOwnColoursAndTheButtonFace) {
+    for (const char* name : {"PencilButton", "EraseButton", "EllipseButton"}) {
+        SCOPED_TRACE(name);
+        auto* button = form().findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr);
+        const QIcon glyph = button->icon();
+        const QSet<QRgb> shown = ColoursOf(button->grab().toImage());
+        button->setIcon(QIcon());
+        QSet<QRgb> allowed = ColoursOf(button->grab().toImage());
+        button->setIcon(glyph);
+        allowed.unite(ColoursOf(glyph.pixmap(QSize(16, 16), 1.0).toImage()));
+        const QSet<QRgb> foreign = shown - allowed;
+        EXPECT_TRUE(foreign.isEmpty()) << foreign.size() << " colours of neither glyph nor face";
+    }
+}
+
+}  // namespace
