@@ -17,20 +17,9 @@ using namespace readertest;
 
 constexpr int kNew = -1;  // the picture's entry in an expected order
 
+// Entries of each edge differ in colour, so a kept entry is told from another.
 TBytes Bitmap(int edge, int depth) {
-    TBitmapRecipe recipe;
-    recipe.Width = edge;
-    recipe.Height = edge;
-    recipe.Depth = depth;
-    const std::size_t pixels = static_cast<std::size_t>(edge) * edge;
-    if (depth <= 8) {
-        recipe.Palette = {RGB(1, 2, 3)};
-        recipe.ColorsUsed = 1;
-        recipe.Pixels.assign(pixels, 0);
-    } else {
-        recipe.Pixels.assign(pixels, 0x00406080u + static_cast<std::uint32_t>(edge));
-    }
-    return BitmapEntry(recipe);
+    return SolidBitmapEntry(edge, depth, 0x00406080u + static_cast<TColor>(edge));
 }
 
 TBytes Png(int edge) {

@@ -2,10 +2,8 @@
 // programs' decoders: the new picture as drawn, every kept size as the same
 // decoder read it in the file before.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "Decoders.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconMerge.h"
 #include "iconfile/IconWriter.h"
@@ -24,27 +23,10 @@ using namespace readertest;
 constexpr char kPython[] = "/usr/bin/python3";  // Debian's, the one with Pillow and gi
 constexpr TColor kBack = clWhite;
 
-struct ToolRun {
-    int exitStatus = -1;
-    std::string output;  // stdout and stderr together
-};
-
-ToolRun Run(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 ToolRun Decode(const std::string& decoder, const std::string& file) {
-    if (decoder == "qt") return Run(std::string(TESSORA_QT_ICO_PROBE) + " '" + file + "'");
-    return Run(std::string(kPython) + " '" + TESSORA_TOOLS_DIR + "/multisize_decode.py' " +
-               decoder + " '" + file + "'");
+    if (decoder == "qt") return RunCommand(std::string(TESSORA_QT_ICO_PROBE) + " '" + file + "'");
+    return RunCommand(std::string(kPython) + " '" + TESSORA_TOOLS_DIR + "/multisize_decode.py' " +
+                      decoder + " '" + file + "'");
 }
 
 // The decoder's output cut into its pictures, by edge.
@@ -77,23 +59,9 @@ TRaster Drawing(int iconSize) {
 // What a decoder shows for the drawing; one that ignores the mask of a
 // 24-bit entry shows its transparent pixels black.
 std::string ExpectedPicture(int iconSize, bool maskIgnored) {
-    const TRaster surface = Drawing(iconSize);
-    std::string text = std::to_string(iconSize) + "x" + std::to_string(iconSize) + "\n";
-    for (int y = 0; y < iconSize; ++y) {
-        for (int x = 0; x < iconSize; ++x) {
-            const TColor c = surface.Pixel(x, y);
-            char cell[8];
-            if (c == kBack)
-                std::snprintf(cell, sizeof cell, maskIgnored ? "000000" : "------");
-            else
-                std::snprintf(cell, sizeof cell, "%02X%02X%02X", GetRValue(c), GetGValue(c),
-                              GetBValue(c));
-            if (x > 0) text += ' ';
-            text += cell;
-        }
-        text += "\n";
-    }
-    return text;
+    return DecoderText(
+        Drawing(iconSize), iconSize, [](TColor c) { return c == kBack; },
+        maskIgnored ? "000000" : "------");
 }
 
 IconFileEntry DrawnEntry(int iconSize, int bitCount) {

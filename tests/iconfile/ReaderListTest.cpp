@@ -9,22 +9,6 @@ namespace {
 
 using namespace readertest;
 
-TBytes Solid(int edge, int depth, std::uint32_t colour) {
-    TBitmapRecipe recipe;
-    recipe.Width = edge;
-    recipe.Height = edge;
-    recipe.Depth = depth;
-    const std::size_t pixels = static_cast<std::size_t>(edge) * edge;
-    if (depth <= 8) {
-        recipe.Palette = {static_cast<TColor>(colour)};
-        recipe.ColorsUsed = 1;
-        recipe.Pixels.assign(pixels, 0);
-    } else {
-        recipe.Pixels.assign(pixels, colour);
-    }
-    return BitmapEntry(recipe);
-}
-
 TBytes SolidPng(int edge) {
     TBytes rows;
     for (int i = 0; i < edge * edge; ++i) rows.insert(rows.end(), {0x10, 0x20, 0x30, 0xFF});
@@ -47,12 +31,12 @@ TEST(ReaderList, EveryEntryInFileOrderWithItsOwnHeader) {
     rle.Pixels.assign(24 * 24, 0);
     // The directory claims 32 for the first entry; its header says 48.
     const TBytes file = IconFile({
-        {Solid(48, 32, 0x00112233), 32, 32, 0},
-        {Solid(32, 8, 0x000000FF), 32, 32, 8},
+        {SolidBitmapEntry(48, 32, 0x00112233), 32, 32, 0},
+        {SolidBitmapEntry(32, 8, 0x000000FF), 32, 32, 8},
         {SolidPng(256), 0, 0, 32},
         {BitmapEntry(rle), 24, 24, 8},
-        {Solid(16, 24, 0x00445566), 16, 16, 24},
-        {Solid(32, 24, 0x00778899), 32, 32, 24},
+        {SolidBitmapEntry(16, 24, 0x00445566), 16, 16, 24},
+        {SolidBitmapEntry(32, 24, 0x00778899), 32, 32, 24},
     });
     const IconListing listing = ListIcon(file);
     ASSERT_EQ(listing.Error, "");
@@ -86,9 +70,9 @@ TEST(ReaderList, EveryEntryInFileOrderWithItsOwnHeader) {
 
 TEST(ReaderList, DecodesAnyEntryOnDemand) {
     const TBytes file = IconFile({
-        {Solid(48, 32, 0xFF112233), 48, 48, 32},
+        {SolidBitmapEntry(48, 32, 0xFF112233), 48, 48, 32},
         {SolidPng(256), 0, 0, 32},
-        {Solid(16, 24, 0x00445566), 16, 16, 24},
+        {SolidBitmapEntry(16, 24, 0x00445566), 16, 16, 24},
     });
     const IconReadResult big = ReadIconEntry(file, 1);
     ASSERT_EQ(big.Error, "");
@@ -104,7 +88,8 @@ TEST(ReaderList, DecodesAnyEntryOnDemand) {
 }
 
 TEST(ReaderList, EntryOutsideTheFileIsListedWithItsReason) {
-    TBytes file = IconFile({{Solid(16, 24, 0), 16, 16, 24}, {Solid(32, 24, 0), 32, 32, 24}});
+    TBytes file = IconFile(
+        {{SolidBitmapEntry(16, 24, 0), 16, 16, 24}, {SolidBitmapEntry(32, 24, 0), 32, 32, 24}});
     PutU32(file, kDirectoryEntryAt + 16 + 8, 100000);
     const IconListing listing = ListIcon(file);
     ASSERT_EQ(listing.Entries.size(), 2u);

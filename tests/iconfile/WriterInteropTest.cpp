@@ -1,15 +1,14 @@
 // Files from the writer must read back pixel for pixel, colour and
 // transparency, in decoders that share no code with it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
 
+#include "Decoders.h"
 #include "Files.h"
 #include "iconfile/IconWriter.h"
 #include "iconfile/PngWriter.h"
@@ -19,23 +18,9 @@ namespace {
 
 constexpr char kPython[] = "/usr/bin/python3";  // Debian's, the one with Pillow
 
-struct ToolRun {
-    int exitStatus;
-    std::string output;  // stdout and stderr together
-};
-
 ToolRun RunDecodeTool(const std::string& decoder, const std::string& file) {
-    const std::string command = std::string(kPython) + " '" + TESSORA_TOOLS_DIR +
-                                "/writer_decode.py' " + decoder + " '" + file + "' 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(kPython) + " '" + TESSORA_TOOLS_DIR + "/writer_decode.py' " +
+                      decoder + " '" + file + "'");
 }
 
 struct Scenario {
@@ -66,23 +51,8 @@ TRaster Picture(const Scenario& s) {
 
 // What writer_decode.py prints for a decoder that honours colour and mask.
 std::string ExpectedPicture(const Scenario& s, const TRaster& surface) {
-    std::string text = std::to_string(s.iconSize) + "x" + std::to_string(s.iconSize) + "\n";
-    for (int y = 0; y < s.iconSize; ++y) {
-        for (int x = 0; x < s.iconSize; ++x) {
-            const TColor c = surface.Pixel(x, y);
-            char cell[8];
-            if (s.useTransparency && c == s.backColor) {
-                std::snprintf(cell, sizeof cell, "------");
-            } else {
-                std::snprintf(cell, sizeof cell, "%02X%02X%02X", GetRValue(c), GetGValue(c),
-                              GetBValue(c));
-            }
-            if (x > 0) text += ' ';
-            text += cell;
-        }
-        text += "\n";
-    }
-    return text;
+    return DecoderText(surface, s.iconSize,
+                       [&s](TColor c) { return s.useTransparency && c == s.backColor; });
 }
 
 constexpr Scenario kScenarios[] = {

@@ -156,6 +156,22 @@ TBytes BitmapEntry(const TBitmapRecipe& recipe) {
     return out;
 }
 
+TBytes SolidBitmapEntry(int edge, int depth, TColor color) {
+    TBitmapRecipe recipe;
+    recipe.Width = edge;
+    recipe.Height = edge;
+    recipe.Depth = depth;
+    const std::size_t pixels = static_cast<std::size_t>(edge) * static_cast<std::size_t>(edge);
+    if (depth <= 8) {
+        recipe.Palette = {color};
+        recipe.ColorsUsed = 1;
+        recipe.Pixels.assign(pixels, 0);
+    } else {
+        recipe.Pixels.assign(pixels, color);
+    }
+    return BitmapEntry(recipe);
+}
+
 TBytes PngFile(const TPngRecipe& recipe) {
     TBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     TBytes header;

@@ -40,6 +40,10 @@ struct TBitmapRecipe {
 // bottom row first with rows padded to 4 bytes.
 TBytes BitmapEntry(const TBitmapRecipe& recipe);
 
+// An edge × edge bitmap entry of one colour: a one-entry palette of it at
+// depths up to 8, the colour itself in every pixel above.
+TBytes SolidBitmapEntry(int edge, int depth, TColor color);
+
 struct TPngRecipe {
     int Width = 1;
     int Height = 1;
