@@ -20,8 +20,13 @@ constexpr const char* kStepNames[] = {
     "преобразовать к 32x32",
     "инвертировать",
     "очистить",
+    "отразить по горизонтали",
+    "отразить по вертикали",
+    "повернуть по часовой стрелке",
+    "повернуть против часовой стрелки",
 };
-static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepKind::Clear) + 1,
+static_assert(std::size(kStepNames) ==
+                  static_cast<std::size_t>(StepKind::RotateCounterClockwise) + 1,
               "one name per kind of step");
 
 }  // namespace

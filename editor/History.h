@@ -22,6 +22,10 @@ enum class StepKind {
     ConvertTo32,
     Invert,
     Clear,
+    FlipHorizontal,
+    FlipVertical,
+    RotateClockwise,
+    RotateCounterClockwise,
 };
 
 // The short name the Edit menu shows after "Отменить: " and "Повторить: ".

@@ -1,7 +1,8 @@
 // Commands that change the whole picture at once, each one step of the history.
-// None of them touches Modified.
+// Convert, invert and clear leave Modified alone.
 #include "editor/Unit1.h"
 #include "raster/Operations.h"
+#include "raster/Transform.h"
 
 void TForm1::N10Click(QObject* Sender) {
     int newSize = 0;
@@ -43,6 +44,31 @@ void TForm1::N9Click(QObject*) {
 
 void TForm1::N32Click(QObject*) {
     N32->SetChecked(!N32->Checked());
+    RefreshPreview();
+}
+
+// Unlike the commands above, a mirror or a turn is a change the user made.
+void TForm1::FlipItemClick(QObject* Sender) {
+    struct Turn {
+        TMenuItem* item;
+        TSquareTurn turn;
+        StepKind step;
+    };
+    const Turn turns[] = {
+        {FlipHorizontalItem, TSquareTurn::FlipHorizontal, StepKind::FlipHorizontal},
+        {FlipVerticalItem, TSquareTurn::FlipVertical, StepKind::FlipVertical},
+        {RotateClockwiseItem, TSquareTurn::Clockwise, StepKind::RotateClockwise},
+        {RotateCounterClockwiseItem, TSquareTurn::CounterClockwise,
+         StepKind::RotateCounterClockwise},
+    };
+    for (const Turn& turn : turns) {
+        if (Sender != turn.item) continue;
+        BeginCommand();
+        TurnSquare(WorkingSurface(), IconSize, turn.turn);
+        BigIconPaint(BigIcon);
+        Modified = 1;
+        EndCommand(turn.step);
+    }
 }
 
 void TForm1::AlphaChannelItemClick(QObject*) {

@@ -54,7 +54,10 @@ void TForm1::PaletteMouseDown(QObject*, TMouseButton Button, TShiftState, int X,
     if (column >= kColumns) return;
     PaletteIndex = 2 * column + (Y >= kBottomRowHitY ? 1 : 0);
     if (Button == mbLeft) ForeColor = PaletteColors[PaletteIndex];
-    if (Button == mbRight) BackColor = PaletteColors[PaletteIndex];
+    if (Button == mbRight) {
+        BackColor = PaletteColors[PaletteIndex];
+        RefreshPreview();
+    }
     DrawBackSwatch();
     DrawForeSwatch();
 }

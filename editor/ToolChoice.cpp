@@ -2,6 +2,10 @@
 #include "editor/ToolTable.h"
 #include "editor/Unit1.h"
 
+#include <QKeyEvent>
+
+#include "platform/Keys.h"
+
 TSpeedButton* TForm1::ButtonOf(Tool tool) const {
     return this->*RecordOf(tool).button;
 }
@@ -22,6 +26,21 @@ void TForm1::PencilButtonClick(QObject*) {
 void TForm1::SelectTool(Tool tool) {
     ButtonOf(tool)->SetDown(true);
     PencilButtonClick(ButtonOf(tool));
+}
+
+// Only keys typed into the main window come here: a dialog or another window
+// of the program keeps its own.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const char letter = PhysicalLetterOf(*event);
+    const bool plain =
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    for (const ToolRecord& record : ToolRecords()) {
+        if (plain && letter != 0 && record.key == letter) {
+            SelectTool(record.tool);
+            return;
+        }
+    }
+    TForm::keyPressEvent(event);
 }
 
 void TForm1::N15Click(QObject*) {

@@ -23,6 +23,8 @@ struct ToolRecord {
     using ReleaseStep = void (*)(TForm1& form, int x, int y);
     // A figure between the anchor and the end point, both icon pixels.
     using Shape = void (*)(TCanvas& canvas, TPoint anchor, TPoint end);
+    // Where a figure ends while Shift is held, from the anchor and the pointer.
+    using ShiftEnd = TPoint (*)(TPoint anchor, TPoint end);
 
     Tool tool;
     TSpeedButton* TForm1::*button;
@@ -30,6 +32,8 @@ struct ToolRecord {
     TPoint buttonPlace;  // in the tool box
     const char* glyph;   // resources/glyphs/<glyph>.xpm
     const char* tooltip;
+    // Chooses the tool: the key with this Latin letter, in any layout.
+    char key;
     TMenuItem* TForm1::*menuItem;
     const char* menuCaption;
     void (TForm1::*menuClick)(QObject* Sender);
@@ -38,8 +42,9 @@ struct ToolRecord {
     PressStep press;
     MoveStep move;
     ReleaseStep release;
-    Shape shape;    // figure tools only
-    StepKind step;  // what the Edit menu calls a gesture with it
+    Shape shape;        // figure tools only
+    ShiftEnd shiftEnd;  // figure tools only
+    StepKind step;      // what the Edit menu calls a gesture with it
 };
 
 // In the order of the Tools menu.

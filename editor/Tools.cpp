@@ -2,6 +2,7 @@
 // that run the steps every tool shares and leave the rest to the record.
 #include <array>
 
+#include "editor/ShiftSnap.h"
 #include "editor/ToolTable.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
@@ -161,6 +162,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {33, 44},
         .glyph = "pencil",
         .tooltip = "Карандаш",
+        .key = 'P',
         .menuItem = &TForm1::N15,
         .menuCaption = "&Карандаш",
         .menuClick = &TForm1::N15Click,
@@ -170,6 +172,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = ContinueStroke,
         .release = Nothing,
         .shape = nullptr,
+        .shiftEnd = nullptr,
         .step = StepKind::Pencil,
     },
     {
@@ -179,6 +182,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {8, 44},
         .glyph = "line",
         .tooltip = "Линия",
+        .key = 'L',
         .menuItem = &TForm1::N16,
         .menuCaption = "&Линия",
         .menuClick = &TForm1::N16Click,
@@ -188,6 +192,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = LineShape,
+        .shiftEnd = SnapLineEnd,
         .step = StepKind::Line,
     },
     {
@@ -197,6 +202,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {8, 94},
         .glyph = "ellipse",
         .tooltip = "Эллипс",
+        .key = 'E',
         .menuItem = &TForm1::N17,
         .menuCaption = "&Эллипс",
         .menuClick = &TForm1::N17Click,
@@ -206,6 +212,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = EllipseShape,
+        .shiftEnd = SquareBoxEnd,
         .step = StepKind::Ellipse,
     },
     {
@@ -215,6 +222,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {33, 94},
         .glyph = "rect",
         .tooltip = "Прямоугольник",
+        .key = 'R',
         .menuItem = &TForm1::N18,
         .menuCaption = "&Парямоугольник",
         .menuClick = &TForm1::N18Click,
@@ -224,6 +232,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = RectShape,
+        .shiftEnd = SquareBoxEnd,
         .step = StepKind::Rect,
     },
     {
@@ -233,6 +242,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {33, 19},
         .glyph = "flood",
         .tooltip = "Заливка",
+        .key = 'F',
         .menuItem = &TForm1::N19,
         .menuCaption = "&Заливка",
         .menuClick = &TForm1::N19Click,
@@ -242,6 +252,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = Nothing,
         .release = Nothing,
         .shape = nullptr,
+        .shiftEnd = nullptr,
         .step = StepKind::Flood,
     },
     {
@@ -251,6 +262,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {8, 19},
         .glyph = "erase",
         .tooltip = "Резинка",
+        .key = 'X',
         .menuItem = &TForm1::N20,
         .menuCaption = "&Резинка",
         .menuClick = &TForm1::N20Click,
@@ -260,6 +272,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = ContinueErasing,
         .release = EndErasing,
         .shape = nullptr,
+        .shiftEnd = nullptr,
         .step = StepKind::Erase,
     },
     {
@@ -269,6 +282,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {8, 69},
         .glyph = "point",
         .tooltip = "Пипетка",
+        .key = 'I',
         .menuItem = &TForm1::N27,
         .menuCaption = "Пипетка",
         .menuClick = &TForm1::N27Click,
@@ -278,6 +292,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PickUnderPointer,
         .release = FinishFigure,
         .shape = nullptr,
+        .shiftEnd = nullptr,
         .step = StepKind::Pencil,
     },
     {
@@ -287,6 +302,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {33, 69},
         .glyph = "scale",
         .tooltip = "Масштаб",
+        .key = 'Z',
         .menuItem = &TForm1::N28,
         .menuCaption = "Масштаб",
         .menuClick = &TForm1::N28Click,
@@ -296,6 +312,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = nullptr,
+        .shiftEnd = nullptr,
         .step = StepKind::Pencil,
     },
     {
@@ -305,6 +322,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {8, 119},
         .glyph = "fillellipse",
         .tooltip = "Эллипс заполненный",
+        .key = 'W',
         .menuItem = &TForm1::N21,
         .menuCaption = "Э&ллипс заполненный",
         .menuClick = &TForm1::N21Click,
@@ -314,6 +332,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = FilledEllipseShape,
+        .shiftEnd = SquareBoxEnd,
         .step = StepKind::FillEllipse,
     },
     {
@@ -323,6 +342,7 @@ constexpr ToolRecord kToolRecords[] = {
         .buttonPlace = {33, 119},
         .glyph = "fillrect",
         .tooltip = "Прямоугольник заполненный",
+        .key = 'T',
         .menuItem = &TForm1::N22,
         .menuCaption = "П&рямоугольник заполн.",
         .menuClick = &TForm1::N22Click,
@@ -332,11 +352,13 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = FilledRectShape,
+        .shiftEnd = SquareBoxEnd,
         .step = StepKind::FillRect,
     },
 };
 
-// Every enum value has exactly one record, and only figure tools have a shape.
+// Every enum value has exactly one record, only figure tools have a shape,
+// and no two tools share a key.
 constexpr bool OneRecordPerTool() {
     constexpr std::size_t count = std::size(kToolRecords);
     std::array<int, count> seen{};
@@ -344,6 +366,10 @@ constexpr bool OneRecordPerTool() {
         const auto index = static_cast<std::size_t>(record.tool);
         if (index >= count || seen[index]++ != 0) return false;
         if ((record.shape != nullptr) != (record.press == StartFigure)) return false;
+        if ((record.shiftEnd != nullptr) != (record.shape != nullptr)) return false;
+        for (const ToolRecord& other : kToolRecords) {
+            if (&other != &record && other.key == record.key) return false;
+        }
     }
     return true;
 }
@@ -364,6 +390,14 @@ void CancelDrag(TForm1& form) {
     RestoreSnapshot(form);
     Repaint(form);
     form.Snapshot.reset();
+}
+
+// Shift held keeps a figure straight or square; every other tool, and a drag
+// without Shift, ends where the pointer is.
+TPoint FigureEnd(const TForm1& form, TShiftState shift, TPoint pointer) {
+    const ToolRecord::ShiftEnd shiftEnd = RecordOf(form.CurrentTool()).shiftEnd;
+    if ((shift & ssShift) == 0 || !form.Snapshot || shiftEnd == nullptr) return pointer;
+    return shiftEnd({form.StartX, form.StartY}, pointer);
 }
 
 }  // namespace
@@ -409,15 +443,17 @@ void TForm1::BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) 
     if (!MapToIcon(Sender, X, Y, iconX, iconY)) return;
     Label2->setText(PairText(iconX, iconY));
     if (Drawing == 0 || (Shift & (ssLeft | ssRight)) == 0) return;
-    RecordOf(CurrentTool()).move(*this, Shift, iconX, iconY);
+    const TPoint end = FigureEnd(*this, Shift, {iconX, iconY});
+    RecordOf(CurrentTool()).move(*this, Shift, end.X, end.Y);
 }
 
-void TForm1::BigIconMouseUp(QObject* Sender, TMouseButton, TShiftState, int X, int Y) {
+void TForm1::BigIconMouseUp(QObject* Sender, TMouseButton, TShiftState Shift, int X, int Y) {
     int iconX = 0;
     int iconY = 0;
     if (Drawing == 0 || !MapToIcon(Sender, X, Y, iconX, iconY)) return;
     Drawing = 0;
-    RecordOf(CurrentTool()).release(*this, iconX, iconY);
+    const TPoint end = FigureEnd(*this, Shift, {iconX, iconY});
+    RecordOf(CurrentTool()).release(*this, end.X, end.Y);
     // Only a figure tool finishes its figure, but a tool chosen from the menu
     // in the middle of a figure drag must not keep that figure's snapshot alive.
     Snapshot.reset();
@@ -445,6 +481,7 @@ void TForm1::PickColor(TMouseButton Button, int IconX, int IconY) {
         DrawForeSwatch();
     } else {
         BackColor = picked;
+        RefreshPreview();
         DrawBackSwatch();
         DrawForeSwatch();
     }

@@ -17,6 +17,7 @@
 #include "raster/Canvas.h"
 
 class QButtonGroup;
+class QKeyEvent;
 class QFrame;
 
 // The main window. It holds the whole editing state, partly in its fields and
@@ -67,8 +68,13 @@ class TForm1 : public TForm {
     TMenuItem* N11;
     TMenuItem* N8;
     TMenuItem* N9;
+    TMenuItem* FlipHorizontalItem;
+    TMenuItem* FlipVerticalItem;
+    TMenuItem* RotateClockwiseItem;
+    TMenuItem* RotateCounterClockwiseItem;
     TMenuItem* N32;
     TMenuItem* AlphaChannelItem;
+    TMenuItem* PreviewItem;
     QMenu* ToolsMenu;
     TMenuItem* N15;
     TMenuItem* N16;
@@ -124,6 +130,16 @@ class TForm1 : public TForm {
     void N9Click(QObject* Sender);  // Рисунок › Очистить
     void N32Click(QObject* Sender);  // Рисунок › Использовать прозрачность
     void AlphaChannelItemClick(QObject* Sender);  // Рисунок › Сохранять с альфа-каналом
+    // Рисунок › Отразить по горизонтали, по вертикали, Повернуть по и против часовой стрелки.
+    void FlipItemClick(QObject* Sender);
+
+    // Рисунок › Просмотр (editor/PreviewWindow.cpp): made at its first use.
+    void PreviewItemClick(QObject* Sender);
+    TForm* PreviewWindow = nullptr;
+    TImage* PreviewImage = nullptr;
+    // After anything the saved file depends on has changed: the icon square,
+    // its size, the transparency option or the second colour.
+    void RefreshPreview();
 
     // Правка › Отменить and Повторить, and the steps they take back (editor/EditCommands.cpp).
     void UndoItemClick(QObject* Sender);
@@ -189,6 +205,10 @@ class TForm1 : public TForm {
     void ResizeViews();
     void ShowIconSize();
 
+  protected:
+    // A tool's key puts its button down, as its menu item does.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     // The tool that started the gesture in progress.
     Tool GestureTool = Tool::Pencil;
@@ -201,6 +221,8 @@ class TForm1 : public TForm {
     void IconChanged(const TRect& r);
     TRect bigIconStale_{0, 0, 32, 32};
 
+    bool PreviewPending = false;
+    void ShowPreview();
     void CreateComponents();
     void CreateMenu();
     void LoadCursors();

@@ -23,6 +23,7 @@ bool TForm1::MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) co
 
 void TForm1::IconChanged(const TRect& r) {
     bigIconStale_ = Union(bigIconStale_, r);
+    RefreshPreview();
 }
 
 // The view keeps what it shows: only the icon pixels changed since the last
@@ -43,6 +44,7 @@ void TForm1::ResizeViews() {
     BigIcon->SetBounds(BigIcon->x(), BigIcon->y(), viewSize, viewSize);
     bigIconStale_ = WorkingSurface().Bounds();
     BigIconPaint(BigIcon);
+    RefreshPreview();
 }
 
 void TForm1::ShowIconSize() {

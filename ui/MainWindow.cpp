@@ -92,7 +92,7 @@ void TForm1::CreateComponents() {
         button->setObjectName(record.buttonName);
         button->setGeometry(record.buttonPlace.X, record.buttonPlace.Y, 25, 25);
         button->setIcon(CrispIcon(QString(":/glyphs/%1.xpm").arg(record.glyph)));
-        button->setToolTip(record.tooltip);
+        button->setToolTip(QString("%1 (%2)").arg(record.tooltip).arg(QChar(record.key)));
         button->OnClick = [this](QObject* sender) { PencilButtonClick(sender); };
     }
     PencilButton->SetDown(true);
@@ -162,14 +162,18 @@ void TForm1::CreateMenu() {
     N32x321 = item(NewMenu, "&32x32 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
     FileMenu->addSeparator();
     N2 = item(FileMenu, "&Открыть", kHelpOpenIcon, &TForm1::N2Click);
-    N2->setShortcut(Qt::Key_F3);
+    // The documented key first: the menu shows it; the others are the ones
+    // every other program uses.
+    N2->setShortcuts({Qt::Key_F3, Qt::CTRL | Qt::Key_O});
     OpenEntryItem =
         item(FileMenu, "Открыть &изображение...", kHelpOpenIcon, &TForm1::OpenEntryItemClick);
     N3 = item(FileMenu, "&Сохранить", kHelpSaveIcon, &TForm1::N3Click);
-    N3->setShortcut(Qt::Key_F2);
+    N3->setShortcuts({Qt::Key_F2, Qt::CTRL | Qt::Key_S});
     N4 = item(FileMenu, "Сохранить &как...", kHelpSaveIcon, &TForm1::N4Click);
+    N4->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     FileMenu->addSeparator();
     N6 = item(FileMenu, "В&ыход", kHelpFileAndPictureMenus, &TForm1::N6Click);
+    N6->setShortcut(Qt::CTRL | Qt::Key_Q);
 
     EditMenu = AddSubmenu(MainMenu, "&Правка", kHelpFileAndPictureMenus);
     UndoItem = item(EditMenu, "&Отменить", kHelpUndoRedo, &TForm1::UndoItemClick);
@@ -188,12 +192,24 @@ void TForm1::CreateMenu() {
     N8 = item(PictureMenu, "&Инвертировать", kHelpFileAndPictureMenus, &TForm1::N8Click);
     N9 = item(PictureMenu, "&Очистить", kHelpFileAndPictureMenus, &TForm1::N9Click);
     PictureMenu->addSeparator();
+    FlipHorizontalItem = item(PictureMenu, "Отразить по &горизонтали", kHelpFileAndPictureMenus,
+                              &TForm1::FlipItemClick);
+    FlipVerticalItem = item(PictureMenu, "Отразить по &вертикали", kHelpFileAndPictureMenus,
+                            &TForm1::FlipItemClick);
+    RotateClockwiseItem = item(PictureMenu, "Повернуть по &часовой стрелке",
+                               kHelpFileAndPictureMenus, &TForm1::FlipItemClick);
+    RotateCounterClockwiseItem = item(PictureMenu, "Повернуть п&ротив часовой стрелки",
+                                      kHelpFileAndPictureMenus, &TForm1::FlipItemClick);
+    PictureMenu->addSeparator();
     N32 = item(PictureMenu, "Использовать прозрачность", kHelpTransparency, &TForm1::N32Click);
     N32->SetChecked(true);
     // Off at every start: the documented file is 24-bit.
     AlphaChannelItem = item(PictureMenu, "Сохранять с &альфа-каналом (32 бита)", kHelpTransparency,
                             &TForm1::AlphaChannelItemClick);
     AlphaChannelItem->SetChecked(false);
+    PictureMenu->addSeparator();
+    PreviewItem =
+        item(PictureMenu, "Прос&мотр...", kHelpFileAndPictureMenus, &TForm1::PreviewItemClick);
 
     ToolsMenu = AddSubmenu(MainMenu, "&Инструменты", kHelpDrawingTools);
     for (const ToolRecord& record : ToolRecords()) {

@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, HelpContextsOfTheWindowAndItsControls) {
 struct MenuEntry {
     std::string caption;
     int helpContext;
-    QKeySequence shortcut;
+    QList<QKeySequence> shortcuts;  // the one the menu shows first
 };
 
 // The menu bar walked in order: top-level menus, their items and submenus,
@@ -124,7 +124,7 @@ void Walk(QMenu* menu, std::vector<MenuEntry>& entries) {
             continue;
         }
         entries.push_back(
-            {action->text().toStdString(), HelpContextOf(action), action->shortcut()});
+            {action->text().toStdString(), HelpContextOf(action), action->shortcuts()});
         if (action->menu()) Walk(action->menu(), entries);
     }
 }
@@ -136,15 +136,15 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"&16x16 пикселей", 3, {}},
         {"&32x32 пикселей", 3, {}},
         {"-", 0, {}},
-        {"&Открыть", 4, QKeySequence(Qt::Key_F3)},
+        {"&Открыть", 4, {Qt::Key_F3, Qt::CTRL | Qt::Key_O}},
         {"Открыть &изображение...", 4, {}},
-        {"&Сохранить", 9, QKeySequence(Qt::Key_F2)},
-        {"Сохранить &как...", 9, {}},
+        {"&Сохранить", 9, {Qt::Key_F2, Qt::CTRL | Qt::Key_S}},
+        {"Сохранить &как...", 9, {Qt::CTRL | Qt::SHIFT | Qt::Key_S}},
         {"-", 0, {}},
-        {"В&ыход", 8, {}},
+        {"В&ыход", 8, {Qt::CTRL | Qt::Key_Q}},
         {"&Правка", 8, {}},
-        {"&Отменить", 10, QKeySequence(Qt::CTRL | Qt::Key_Z)},
-        {"&Повторить", 10, QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        {"&Отменить", 10, {Qt::CTRL | Qt::Key_Z}},
+        {"&Повторить", 10, {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}},
         {"&Рисунок", 8, {}},
         {"Преобразовать к", 8, {}},
         {"&16x16 пикселей", 8, {}},
@@ -153,8 +153,15 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"&Инвертировать", 8, {}},
         {"&Очистить", 8, {}},
         {"-", 0, {}},
+        {"Отразить по &горизонтали", 8, {}},
+        {"Отразить по &вертикали", 8, {}},
+        {"Повернуть по &часовой стрелке", 8, {}},
+        {"Повернуть п&ротив часовой стрелки", 8, {}},
+        {"-", 0, {}},
         {"Использовать прозрачность", 6, {}},
         {"Сохранять с &альфа-каналом (32 бита)", 6, {}},
+        {"-", 0, {}},
+        {"Прос&мотр...", 8, {}},
         {"&Инструменты", 7, {}},
         {"&Карандаш", 7, {}},
         {"&Линия", 7, {}},
@@ -167,7 +174,7 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"Э&ллипс заполненный", 7, {}},
         {"П&рямоугольник заполн.", 7, {}},
         {"Помощь", 1, {}},
-        {"Справка", 1, QKeySequence(Qt::Key_F1)},
+        {"Справка", 1, {Qt::Key_F1}},
         {"-", 0, {}},
         {"О программе", 2, {}},
     };
@@ -180,7 +187,7 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(actual[i].caption, expected[i].caption) << "entry " << i;
         EXPECT_EQ(actual[i].helpContext, expected[i].helpContext) << expected[i].caption;
-        EXPECT_EQ(actual[i].shortcut, expected[i].shortcut) << expected[i].caption;
+        EXPECT_EQ(actual[i].shortcuts, expected[i].shortcuts) << expected[i].caption;
     }
     EXPECT_TRUE(form().N32->isCheckable());
     EXPECT_TRUE(form().AlphaChannelItem->isCheckable());

@@ -1,0 +1,55 @@
+// Рисунок › Просмотр: the icon as its file will show it, over the usual
+// backgrounds, in a window of its own that follows every change.
+#include <QTimer>
+
+#include "editor/Preview.h"
+#include "editor/Unit1.h"
+#include "raster/Operations.h"
+
+namespace {
+
+// The preview of the larger size; a 16 × 16 one uses its top-left part.
+const TPreviewLayout kLargest(32);
+
+}  // namespace
+
+void TForm1::PreviewItemClick(QObject*) {
+    if (!PreviewWindow) {
+        // Owned by the main window, so it goes when the program does.
+        PreviewWindow = new TForm(this);
+        PreviewWindow->setWindowFlag(Qt::Window);
+        PreviewWindow->SetCaption("Просмотр");
+        PreviewWindow->setWindowIcon(windowIcon());
+        PreviewWindow->setObjectName("PreviewWindow");
+        PreviewImage = new TImage(PreviewWindow->Client(), kLargest.Width(), kLargest.Height());
+        PreviewImage->setObjectName("PreviewImage");
+    }
+    PreviewWindow->setWindowState(PreviewWindow->windowState() & ~Qt::WindowMinimized);
+    PreviewWindow->show();
+    PreviewWindow->raise();
+    PreviewWindow->activateWindow();
+    ShowPreview();
+}
+
+// A stroke changes the surface several times in one event (a figure restores
+// its snapshot, then draws): the preview is drawn once, after the event.
+void TForm1::RefreshPreview() {
+    if (!PreviewWindow || !PreviewWindow->isVisible() || PreviewPending) return;
+    PreviewPending = true;
+    QTimer::singleShot(0, PreviewWindow, [this] {
+        PreviewPending = false;
+        ShowPreview();
+    });
+}
+
+void TForm1::ShowPreview() {
+    if (!PreviewWindow || !PreviewWindow->isVisible()) return;
+    const TPreviewLayout layout(IconSize);
+    if (PreviewImage->width() != layout.Width() || PreviewImage->height() != layout.Height()) {
+        PreviewWindow->SetClientSize(layout.Width(), layout.Height());
+        PreviewImage->SetBounds(0, 0, layout.Width(), layout.Height());
+    }
+    const TRaster preview = RenderPreview(WorkingSurface(), IconSize, N32->Checked(), BackColor);
+    BitBlt(PreviewImage->Picture(), 0, 0, preview.Width(), preview.Height(), preview, 0, 0,
+           SRCCOPY);
+}
