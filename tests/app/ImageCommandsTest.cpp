@@ -163,4 +163,90 @@ TEST_F(ImageCommandsTest, NoneOfTheCommandsMarksTheDrawingModified) {
         EXPECT_NE(asked.text, "Файл не сохранён!\rСохранить его сейчас?");
 }
 
+// The picture: white, a black L in the top-left corner and one red pixel near
+// the bottom-left one, so every mirror and turn puts them somewhere else.
+struct Spots {
+    std::pair<int, int> black[3];  // {x, y}
+    std::pair<int, int> red;
+};
+
+struct Turn {
+    const char* name;
+    TMenuItem* TForm1::*item;
+    Spots (*spots)(int last);  // where they land, from the icon's last row and column
+};
+
+const Turn kTurns[] = {
+    {"Unturned", nullptr,
+     [](int l) {
+         return Spots{{{0, 0}, {1, 0}, {0, 1}}, {2, l}};
+     }},
+    {"FlipHorizontal", &TForm1::FlipHorizontalItem,
+     [](int l) {
+         return Spots{{{l, 0}, {l - 1, 0}, {l, 1}}, {l - 2, l}};
+     }},
+    {"FlipVertical", &TForm1::FlipVerticalItem,
+     [](int l) {
+         return Spots{{{0, l}, {1, l}, {0, l - 1}}, {2, 0}};
+     }},
+    {"Clockwise", &TForm1::RotateClockwiseItem,
+     [](int l) {
+         return Spots{{{l, 0}, {l, 1}, {l - 1, 0}}, {0, 2}};
+     }},
+    {"CounterClockwise", &TForm1::RotateCounterClockwiseItem,
+     [](int l) {
+         return Spots{{{0, l}, {0, l - 1}, {1, l}}, {l, l - 2}};
+     }},
+};
+
+class TurnTest : public ImageCommandsTest,
+                 public ::testing::WithParamInterface<std::tuple<Turn, int>> {
+  protected:
+    // Over the pattern, with the icon square white.
+    static void Paint(TRaster& raster, int size, const Spots& spots) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                raster.SetPixel(x, y, x < size && y < size ? clWhite : Pattern(x, y));
+        for (const auto& [x, y] : spots.black) raster.SetPixel(x, y, clBlack);
+        raster.SetPixel(spots.red.first, spots.red.second, kRed);
+    }
+};
+
+std::string TurnName(const ::testing::TestParamInfo<std::tuple<Turn, int>>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" +
+           std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTurnBothSizes, TurnTest,
+                         ::testing::Combine(::testing::ValuesIn(kTurns), ::testing::Values(16, 32)),
+                         TurnName);
+
+TEST_P(TurnTest, MovesTheIconSquareOnlyAndMarksTheDrawingModified) {
+    const auto& [turn, size] = GetParam();
+    if (size == 16) form().N10->trigger();
+    Paint(surface(), size, kTurns[0].spots(size - 1));
+    if (turn.item) (form().*turn.item)->trigger();
+    TRaster expected(32, 32);
+    Paint(expected, size, turn.spots(size - 1));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(surface().Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+    if (turn.item) {
+        EXPECT_EQ(form().Modified, 1);
+        ExpectViewsMatch();
+    }
+}
+
+TEST_F(ImageCommandsTest, FourTurnsOrTwoFlipsGiveThePictureBack) {
+    PaintPattern(32);
+    const TRaster before = surface();
+    for (int i = 0; i < 4; ++i) form().RotateClockwiseItem->trigger();
+    for (int i = 0; i < 2; ++i) form().FlipVerticalItem->trigger();
+    for (int i = 0; i < 2; ++i) form().FlipHorizontalItem->trigger();
+    form().RotateClockwiseItem->trigger();
+    form().RotateCounterClockwiseItem->trigger();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), before.Pixel(x, y));
+}
+
 }  // namespace

@@ -30,18 +30,22 @@ QPoint FormTest::InWindow(QWidget* widget, QPoint at) const {
     return widget->mapTo(widget->window(), at);
 }
 
-void FormTest::Press(QWidget* widget, Qt::MouseButton button, QPoint at) {
+void FormTest::Press(QWidget* widget, Qt::MouseButton button, QPoint at,
+                     Qt::KeyboardModifiers keys) {
     held_ |= button;
-    QTest::mousePress(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
+    QTest::mousePress(widget->window()->windowHandle(), button, keys, InWindow(widget, at));
 }
 
-void FormTest::Move(QWidget* widget, QPoint at) {
-    QTest::mouseMove(widget->window()->windowHandle(), InWindow(widget, at));
+void FormTest::Move(QWidget* widget, QPoint at, Qt::KeyboardModifiers keys) {
+    // QTest::mouseMove drops the modifiers; the general form keeps them.
+    QTest::mouseEvent(QTest::MouseMove, widget->window()->windowHandle(), Qt::NoButton, keys,
+                      InWindow(widget, at));
 }
 
-void FormTest::Release(QWidget* widget, Qt::MouseButton button, QPoint at) {
+void FormTest::Release(QWidget* widget, Qt::MouseButton button, QPoint at,
+                       Qt::KeyboardModifiers keys) {
     held_ &= ~button;
-    QTest::mouseRelease(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
+    QTest::mouseRelease(widget->window()->windowHandle(), button, keys, InWindow(widget, at));
 }
 
 void FormTest::Click(QWidget* widget, Qt::MouseButton button, QPoint at) {

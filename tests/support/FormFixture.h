@@ -20,10 +20,11 @@ class FormTest : public ::testing::Test {
     TScriptedQuestions& questions() { return *questions_; }
 
     // Mouse input through Qt's real delivery path (the window, not the widget),
-    // at a point in the widget's own coordinates.
-    void Press(QWidget* widget, Qt::MouseButton button, QPoint at);
-    void Move(QWidget* widget, QPoint at);
-    void Release(QWidget* widget, Qt::MouseButton button, QPoint at);
+    // at a point in the widget's own coordinates, with the keys held then.
+    void Press(QWidget* widget, Qt::MouseButton button, QPoint at, Qt::KeyboardModifiers keys = {});
+    void Move(QWidget* widget, QPoint at, Qt::KeyboardModifiers keys = {});
+    void Release(QWidget* widget, Qt::MouseButton button, QPoint at,
+                 Qt::KeyboardModifiers keys = {});
     void Click(QWidget* widget, Qt::MouseButton button, QPoint at);
     void DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at);
 
