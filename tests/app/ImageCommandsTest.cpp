@@ -237,6 +237,20 @@ TEST_P(TurnTest, MovesTheIconSquareOnlyAndMarksTheDrawingModified) {
     }
 }
 
+TEST_F(ImageCommandsTest, EachTurnIsOneUndoStep) {
+    PaintPattern(32);
+    const TRaster before = surface();
+    form().FlipVerticalItem->trigger();
+    form().RotateCounterClockwiseItem->trigger();
+    EXPECT_EQ(form().UndoItem->text(), "&Отменить: повернуть против часовой стрелки");
+    form().UndoItem->trigger();
+    EXPECT_EQ(form().UndoItem->text(), "&Отменить: отразить по вертикали");
+    form().UndoItem->trigger();
+    EXPECT_FALSE(form().UndoItem->isEnabled());
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), before.Pixel(x, y));
+}
+
 TEST_F(ImageCommandsTest, FourTurnsOrTwoFlipsGiveThePictureBack) {
     PaintPattern(32);
     const TRaster before = surface();
