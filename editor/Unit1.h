@@ -74,6 +74,7 @@ class TForm1 : public TForm {
     TMenuItem* RotateCounterClockwiseItem;
     TMenuItem* N32;
     TMenuItem* AlphaChannelItem;
+    TMenuItem* GridItem = nullptr;
     TMenuItem* PreviewItem;
     QMenu* ToolsMenu;
     TMenuItem* N15;
@@ -132,6 +133,9 @@ class TForm1 : public TForm {
     void AlphaChannelItemClick(QObject* Sender);  // Рисунок › Сохранять с альфа-каналом
     // Рисунок › Отразить по горизонтали, по вертикали, Повернуть по и против часовой стрелки.
     void FlipItemClick(QObject* Sender);
+
+    // Рисунок › Сетка: lines between the pixels of the magnified view.
+    void GridItemClick(QObject* Sender);
 
     // Рисунок › Просмотр (editor/PreviewWindow.cpp): made at its first use.
     void PreviewItemClick(QObject* Sender);

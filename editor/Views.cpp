@@ -1,6 +1,7 @@
 // The two editing views and the program's message box.
 #include <QString>
 
+#include "editor/PixelGrid.h"
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
 #include "platform/Application.h"
@@ -35,6 +36,16 @@ void TForm1::BigIconPaint(QObject*) {
     StretchBlt(BigIcon->Display(),
                {stale.Left * Zoom, stale.Top * Zoom, stale.Right * Zoom, stale.Bottom * Zoom},
                WorkingSurface(), stale);
+    // The first paint comes before the menu is made.
+    if (GridItem && GridItem->Checked() && Zoom >= TPixelGrid::kMinZoom) {
+        DrawPixelGrid(BigIcon->Display(), stale, Zoom);
+    }
+}
+
+void TForm1::GridItemClick(QObject*) {
+    GridItem->SetChecked(!GridItem->Checked());
+    bigIconStale_ = WorkingSurface().Bounds();
+    BigIconPaint(BigIcon);
 }
 
 void TForm1::ResizeViews() {

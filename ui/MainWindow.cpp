@@ -208,6 +208,10 @@ void TForm1::CreateMenu() {
                             &TForm1::AlphaChannelItemClick);
     AlphaChannelItem->SetChecked(false);
     PictureMenu->addSeparator();
+    // Off at every start: nothing is kept between runs.
+    GridItem = item(PictureMenu, "&Сетка", kHelpFileAndPictureMenus, &TForm1::GridItemClick);
+    GridItem->SetChecked(false);
+    GridItem->setShortcut(Qt::CTRL | Qt::Key_G);
     PreviewItem =
         item(PictureMenu, "Прос&мотр...", kHelpFileAndPictureMenus, &TForm1::PreviewItemClick);
 
