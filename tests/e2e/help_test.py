@@ -79,7 +79,7 @@ class HelpTest(unittest.TestCase):
         # The same topics from the items that carry them: Выход 8, Карандаш 7, Справка 1.
         self.editor.key("F1")
         contents = self.help_text()
-        self.help_over_file_item(4)
+        self.help_over_file_item(5)  # Выход, after Открыть изображение...
         file_topic = self.help_text(contents)
         self.help_over_open_menu("Инструменты")
         tools_topic = self.help_text(file_topic)
