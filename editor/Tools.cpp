@@ -147,6 +147,14 @@ void FilledRectShape(TCanvas& canvas, TPoint anchor, TPoint end) {
     canvas.FillRect(FigureBox(anchor, end));
 }
 
+// Shift's rules, defined here so that the table's check can see they are not null.
+TPoint StraightLineEnd(TPoint anchor, TPoint end) {
+    return SnapLineEnd(anchor, end);
+}
+TPoint SquareEnd(TPoint anchor, TPoint end) {
+    return SquareBoxEnd(anchor, end);
+}
+
 void Nothing(TForm1&, TShiftState, int, int) {}
 void Nothing(TForm1&, int, int) {}
 
@@ -192,7 +200,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = LineShape,
-        .shiftEnd = SnapLineEnd,
+        .shiftEnd = StraightLineEnd,
         .step = StepKind::Line,
     },
     {
@@ -212,7 +220,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = EllipseShape,
-        .shiftEnd = SquareBoxEnd,
+        .shiftEnd = SquareEnd,
         .step = StepKind::Ellipse,
     },
     {
@@ -232,7 +240,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = RectShape,
-        .shiftEnd = SquareBoxEnd,
+        .shiftEnd = SquareEnd,
         .step = StepKind::Rect,
     },
     {
@@ -332,7 +340,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = FilledEllipseShape,
-        .shiftEnd = SquareBoxEnd,
+        .shiftEnd = SquareEnd,
         .step = StepKind::FillEllipse,
     },
     {
@@ -352,7 +360,7 @@ constexpr ToolRecord kToolRecords[] = {
         .move = PreviewFigure,
         .release = FinishFigure,
         .shape = FilledRectShape,
-        .shiftEnd = SquareBoxEnd,
+        .shiftEnd = SquareEnd,
         .step = StepKind::FillRect,
     },
 };
