@@ -4,6 +4,7 @@
 
 #include "editor/Preview.h"
 #include "editor/Unit1.h"
+#include "platform/Placement.h"
 #include "raster/Operations.h"
 
 namespace {
@@ -24,10 +25,12 @@ void TForm1::PreviewItemClick(QObject*) {
         PreviewImage = new TImage(PreviewWindow->Client(), kLargest.Width(), kLargest.Height());
         PreviewImage->setObjectName("PreviewImage");
     }
-    PreviewWindow->setWindowState(PreviewWindow->windowState() & ~Qt::WindowMinimized);
-    PreviewWindow->show();
-    PreviewWindow->raise();
-    PreviewWindow->activateWindow();
+    if (!PreviewWindow->isVisible()) {
+        // Sized for the picture before it is placed, so it lands wholly on the screen.
+        SizePreview();
+        PlaceBesideMainWindow(PreviewWindow, TBeside::BelowOrAbove);
+    }
+    BringForward(PreviewWindow);
     ShowPreview();
 }
 
@@ -42,13 +45,17 @@ void TForm1::RefreshPreview() {
     });
 }
 
+void TForm1::SizePreview() {
+    const TPreviewLayout layout(IconSize);
+    if (PreviewImage->width() == layout.Width() && PreviewImage->height() == layout.Height())
+        return;
+    PreviewWindow->SetClientSize(layout.Width(), layout.Height());
+    PreviewImage->SetBounds(0, 0, layout.Width(), layout.Height());
+}
+
 void TForm1::ShowPreview() {
     if (!PreviewWindow || !PreviewWindow->isVisible()) return;
-    const TPreviewLayout layout(IconSize);
-    if (PreviewImage->width() != layout.Width() || PreviewImage->height() != layout.Height()) {
-        PreviewWindow->SetClientSize(layout.Width(), layout.Height());
-        PreviewImage->SetBounds(0, 0, layout.Width(), layout.Height());
-    }
+    SizePreview();
     const TRaster preview = RenderPreview(WorkingSurface(), IconSize, N32->Checked(), BackColor);
     BitBlt(PreviewImage->Picture(), 0, 0, preview.Width(), preview.Height(), preview, 0, 0,
            SRCCOPY);

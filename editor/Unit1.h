@@ -226,6 +226,7 @@ class TForm1 : public TForm {
     TRect bigIconStale_{0, 0, 32, 32};
 
     bool PreviewPending = false;
+    void SizePreview();
     void ShowPreview();
     void CreateComponents();
     void CreateMenu();

@@ -2,14 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QUrl>
-#include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Placement.h"
 
 namespace {
 
@@ -50,34 +49,6 @@ bool ReadHtml(const QString& path, QString& html) {
     return true;
 }
 
-// Beside the main window rather than over it, where a window manager does not
-// place it: on its right, else on its left, and wholly on its screen.
-void PlaceBesideMainWindow(QWidget* help) {
-    const TForm* main = Application->MainForm();
-    if (!main) return;
-    constexpr int kGap = 8;
-    const QRect screen = main->screen()->availableGeometry();
-    const QRect mainFrame = main->frameGeometry();
-    const QSize frameExtra = help->frameGeometry().size() - help->size();
-    const QSize size = help->size().boundedTo(screen.size() - frameExtra);
-    QRect place(mainFrame.topRight() + QPoint(kGap, 0), size + frameExtra);
-    if (place.right() > screen.right()) place.moveRight(mainFrame.left() - kGap);
-    const auto clamped = [](int start, int length, int low, int span) {
-        return std::clamp(start, low, low + span - length);
-    };
-    place.moveTo(clamped(place.left(), place.width(), screen.left(), screen.width()),
-                 clamped(place.top(), place.height(), screen.top(), screen.height()));
-    help->resize(size);
-    help->move(place.topLeft());
-}
-
-void BringForward(QWidget* widget) {
-    widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
-    widget->show();
-    widget->raise();
-    widget->activateWindow();
-}
-
 }  // namespace
 
 void ShowHelp(const QString& helpFile, int topic) {
@@ -91,7 +62,7 @@ void ShowHelp(const QString& helpFile, int topic) {
     window->setWindowTitle(Application->Title + " — справка");
     // Where the user put it stays while it is open; it opens beside the main
     // window wherever that is now.
-    if (!window->isVisible()) PlaceBesideMainWindow(window);
+    if (!window->isVisible()) PlaceBesideMainWindow(window, TBeside::RightOrLeft);
     BringForward(window);
     window->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath()));
     window->setHtml(html);
