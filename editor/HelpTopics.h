@@ -15,4 +15,6 @@ enum HelpTopic : int {
     kHelpUndoRedo = 10,
     // Icons of several sizes: the save's rule and the two recipes.
     kHelpSeveralSizes = 11,
+    // Import and export in Файл, copy and paste in Правка.
+    kHelpExchange = 12,
 };

@@ -24,9 +24,9 @@ constexpr const char* kStepNames[] = {
     "отразить по вертикали",
     "повернуть по часовой стрелке",
     "повернуть против часовой стрелки",
+    "вставка",
 };
-static_assert(std::size(kStepNames) ==
-                  static_cast<std::size_t>(StepKind::RotateCounterClockwise) + 1,
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepKind::Paste) + 1,
               "one name per kind of step");
 
 }  // namespace

@@ -26,6 +26,7 @@ enum class StepKind {
     FlipVertical,
     RotateClockwise,
     RotateCounterClockwise,
+    Paste,
 };
 
 // The short name the Edit menu shows after "Отменить: " and "Повторить: ".

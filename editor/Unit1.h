@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editor/History.h"
 #include "editor/Palette.h"
@@ -58,10 +60,14 @@ class TForm1 : public TForm {
     TMenuItem* OpenEntryItem;
     TMenuItem* N3;
     TMenuItem* N4;
+    TMenuItem* ImportItem;
+    TMenuItem* ExportItem;
     TMenuItem* N6;
     QMenu* EditMenu;
     TMenuItem* UndoItem;
     TMenuItem* RedoItem;
+    TMenuItem* CopyItem;
+    TMenuItem* PasteItem;
     QMenu* PictureMenu;
     QMenu* ConvertMenu;
     TMenuItem* N10;
@@ -92,6 +98,8 @@ class TForm1 : public TForm {
     TMenuItem* N26;
     TOpenDialog* OpenDialog;
     TSaveDialog* SaveDialog;
+    TOpenDialog* ImportDialog;
+    TSaveDialog* ExportDialog;
     TColorDialog* ColorDialog;
 
     // Choosing a tool (editor/ToolChoice.cpp); the records are in editor/ToolTable.h.
@@ -167,6 +175,8 @@ class TForm1 : public TForm {
     // Document commands (editor/Documents.cpp, editor/WriteIcon.cpp).
     bool WriteIcon(const QString& FileName);
     int WriteIconFile(const struct IconImage& Image, const QString& FileName);
+    // Through the safe writer; false when refused, after one message saying why.
+    bool WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName);
     bool SaveIcon(bool UseName);
     bool QuerySave();
     void N16x161Click(QObject* Sender);  // Файл › Создать › 16x16 and 32x32 пикселей
@@ -181,6 +191,18 @@ class TForm1 : public TForm {
     void N4Click(QObject* Sender);  // Файл › Сохранить как...
     void N6Click(QObject* Sender);  // Файл › Выход
     void FormClose(QObject* Sender, TCloseAction& Action) override;
+
+    // Exchange with other programs (editor/Exchange.cpp, editor/DropFiles.cpp).
+    void ImportItemClick(QObject* Sender);  // Файл › Импорт рисунка...
+    void ExportItemClick(QObject* Sender);  // Файл › Экспорт в PNG...
+    void CopyItemClick(QObject* Sender);    // Правка › Копировать
+    void PasteItemClick(QObject* Sender);   // Правка › Вставить
+    // The image file as a new unsaved picture; false when refused (and said why).
+    bool ImportPicture(const QString& FileName);
+    // Вставить is enabled while the clipboard holds an image.
+    void ShowPasteState();
+    // A name dropped on the window, empty for a drop of no single file.
+    void OpenDropped(const QString& FileName);
 
     // Help and About box (ui/Help.cpp).
     void N24Click(QObject* Sender);  // Помощь › Справка
@@ -212,6 +234,9 @@ class TForm1 : public TForm {
   protected:
     // A tool's key puts its button down, as its menu item does.
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // The tool that started the gesture in progress.

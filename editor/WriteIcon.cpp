@@ -36,23 +36,28 @@ bool TForm1::WriteIcon(const QString& FileName) {
 
 int TForm1::WriteIconFile(const IconImage& Image, const QString& FileName) {
     const std::string path = LocalPath(FileName);
-    const std::vector<std::uint8_t> bytes =
-        MergeIconFile(CurrentBytes(path), MakeIconEntry(Image), Image.Width);
-    const FileWriteResult result = WriteFileReplacing(path, bytes);
+    return WriteFileReporting(MergeIconFile(CurrentBytes(path), MakeIconEntry(Image), Image.Width),
+                              FileName)
+               ? 0
+               : 1;
+}
+
+bool TForm1::WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName) {
+    const FileWriteResult result = WriteFileReplacing(LocalPath(FileName), Bytes);
     const QString why =
         QString("Не удалось сохранить «%1»: %2.")
             .arg(ShownFileName(FileName),
                  QString::fromStdString(SystemReason(result.errorCode, result.action)));
     switch (result.status) {
         case FileWriteResult::Status::Written:
-            return 0;
+            return true;
         case FileWriteResult::Status::CannotCreate:
             ShowNotice("Cannot create file!", 0, why);
-            return 1;
+            return false;
         case FileWriteResult::Status::WriteFailed:
             // The file on disk is as it was before; only the save failed.
             ShowNotice("Ошибка записи файла: %d", result.errorCode, why);
-            return 1;
+            return false;
     }
-    return 1;
+    return false;
 }

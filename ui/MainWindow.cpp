@@ -1,7 +1,9 @@
 // Construction of the main window: its components, menu, cursors and start state.
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 
@@ -10,6 +12,7 @@
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
 #include "platform/Application.h"
+#include "platform/ImageExchange.h"
 #include "platform/Images.h"
 #include "platform/MenuHelp.h"
 
@@ -54,11 +57,14 @@ TForm1::TForm1() {
     BigIconPaint(BigIcon);
     PencilButtonClick(PencilButton);
     InstallMenuHelp(MainMenu);
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() {
     delete OpenDialog;
     delete SaveDialog;
+    delete ImportDialog;
+    delete ExportDialog;
     delete ColorDialog;
     if (Form1 == this) Form1 = nullptr;
 }
@@ -144,6 +150,13 @@ void TForm1::CreateComponents() {
     SaveDialog->Title = "Сохранить иконку";
     SaveDialog->Filter = "24-Разрядная иконка|*.ico";
     SaveDialog->DefaultExt = "ICO";
+    ImportDialog = new TOpenDialog();
+    ImportDialog->Title = "Импорт рисунка";
+    ImportDialog->Filter = ImageReaderFilter();
+    ExportDialog = new TSaveDialog();
+    ExportDialog->Title = "Экспорт в PNG";
+    ExportDialog->Filter = "Рисунок PNG|*.png";
+    ExportDialog->DefaultExt = "PNG";
     ColorDialog = new TColorDialog();
 }
 
@@ -172,6 +185,9 @@ void TForm1::CreateMenu() {
     N4 = item(FileMenu, "Сохранить &как...", kHelpSaveIcon, &TForm1::N4Click);
     N4->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     FileMenu->addSeparator();
+    ImportItem = item(FileMenu, "И&мпорт рисунка...", kHelpExchange, &TForm1::ImportItemClick);
+    ExportItem = item(FileMenu, "&Экспорт в PNG...", kHelpExchange, &TForm1::ExportItemClick);
+    FileMenu->addSeparator();
     N6 = item(FileMenu, "В&ыход", kHelpFileAndPictureMenus, &TForm1::N6Click);
     N6->setShortcut(Qt::CTRL | Qt::Key_Q);
 
@@ -181,8 +197,17 @@ void TForm1::CreateMenu() {
     RedoItem = item(EditMenu, "&Повторить", kHelpUndoRedo, &TForm1::RedoItemClick);
     RedoItem->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    // Copy and paste follow here, after a separator.
+    EditMenu->addSeparator();
+    CopyItem = item(EditMenu, "&Копировать", kHelpExchange, &TForm1::CopyItemClick);
+    CopyItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    PasteItem = item(EditMenu, "&Вставить", kHelpExchange, &TForm1::PasteItemClick);
+    PasteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     ShowHistory();
+    ShowPasteState();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { ShowPasteState(); });
+    // Not every clipboard tells of its changes.
+    connect(EditMenu, &QMenu::aboutToShow, this, [this] { ShowPasteState(); });
 
     PictureMenu = AddSubmenu(MainMenu, "&Рисунок", kHelpFileAndPictureMenus);
     ConvertMenu = AddSubmenu(PictureMenu, "Преобразовать к", kHelpFileAndPictureMenus);

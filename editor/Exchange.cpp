@@ -1,0 +1,128 @@
+// Pictures to and from other programs: Файл › Импорт рисунка and Экспорт в PNG,
+// Правка › Копировать and Вставить. One rule for transparency both ways
+// (raster/Exchange.h): going out, transparent exactly where the saved icon's
+// mask would be; coming in, alpha below 128 is BackColor.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "editor/Unit1.h"
+#include "iconfile/Caption.h"
+#include "iconfile/IconLoader.h"
+#include "iconfile/PngWriter.h"
+#include "iconfile/SystemReason.h"
+#include "platform/Application.h"
+#include "platform/ImageExchange.h"
+#include "raster/Exchange.h"
+#include "raster/Operations.h"
+
+namespace {
+
+// The name with its last extension, if any, replaced by extension (".png").
+QString WithExtension(const QString& fileName, const QString& extension) {
+    const qsizetype slash = fileName.lastIndexOf('/');
+    const qsizetype dot = fileName.lastIndexOf('.');
+    const qsizetype end = dot > slash + 1 ? dot : fileName.size();
+    return fileName.left(end) + extension;
+}
+
+void ShowRefusal(const QString& text) {
+    Application->MessageBox(text, ProgramTitle, MB_OK | MB_ICONERROR);
+}
+
+TRgbaPicture CurrentSquare(const TForm1& form) {
+    return ExportPicture(form.SmallIcon->Picture(), form.IconSize, form.N32->Checked(),
+                         form.BackColor);
+}
+
+}  // namespace
+
+void TForm1::ImportItemClick(QObject*) {
+    if (!QuerySave()) return;
+    if (!ImportDialog->Execute()) return;
+    ImportPicture(ImportDialog->FileName);
+}
+
+bool TForm1::ImportPicture(const QString& FileName) {
+    TReadPicture read;
+    try {
+        // Read as an icon is: no waiting on what is not a file, and a limit
+        // far above any picture worth making an icon of.
+        const std::vector<std::uint8_t> bytes = ReadIconFileBytes(LocalPath(FileName));
+        read = ReadPicture(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                      static_cast<qsizetype>(bytes.size())));
+    } catch (const EIconLoadError& error) {
+        read.Error = QString::fromStdString(error.Reason());
+    }
+    if (!read.Error.isEmpty()) {
+        ShowRefusal(QString("Не удалось открыть рисунок «%1»:\n%2.")
+                        .arg(ShownFileName(FileName), read.Error));
+        return false;
+    }
+    const int size = IconSizeFor(read.Picture.Width, read.Picture.Height);
+    const TRaster fitted = FitPicture(read.Picture, size, BackColor);
+    // A new picture: nothing of the old one stays, not even in the hidden part.
+    SurfaceCanvas().Brush.Color = BackColor;
+    SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
+    BitBlt(WorkingSurface(), 0, 0, size, size, fitted, 0, 0, SRCCOPY);
+    IconSize = size;
+    Zoom = 256 / size;
+    ResizeViews();
+    ShowIconSize();
+    // No document yet; Save As offers the picture's name beside it.
+    SaveDialog->FileName = WithExtension(FileName, ".ico");
+    SetCaption(ProgramTitle);
+    HasFileName = 0;
+    Modified = 1;
+    StartHistory();
+    return true;
+}
+
+void TForm1::ExportItemClick(QObject*) {
+    ExportDialog->FileName = WithExtension(SaveDialog->FileName, ".png");
+    if (!ExportDialog->Execute()) return;
+    const std::vector<std::uint8_t> png = EncodePng(CurrentSquare(*this));
+    if (png.empty()) {
+        ShowNotice("Ошибка записи файла: %d", ENOMEM,
+                   QString("Не удалось сохранить «%1»: %2.")
+                       .arg(ShownFileName(ExportDialog->FileName),
+                            QString::fromStdString(SystemReason(ENOMEM, FileAction::Write))));
+        return;
+    }
+    // Neither the document's name nor its unsaved mark: the icon is not saved.
+    WriteFileReporting(png, ExportDialog->FileName);
+}
+
+void TForm1::CopyItemClick(QObject*) {
+    const TRgbaPicture picture = CurrentSquare(*this);
+    const std::vector<std::uint8_t> png = EncodePng(picture);
+    auto* data = new QMimeData;
+    if (!png.empty()) {
+        data->setData(kPngMimeType, QByteArray(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<qsizetype>(png.size())));
+    }
+    // For programs that take only Qt's or the system's own image formats.
+    data->setImageData(ImageFromPicture(picture));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TForm1::PasteItemClick(QObject*) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !HoldsPicture(*data)) return;
+    const TReadPicture read = PictureFromMimeData(*data);
+    if (!read.Error.isEmpty()) {
+        ShowRefusal(QString("Не удалось вставить рисунок из буфера обмена:\n%1.").arg(read.Error));
+        return;
+    }
+    BeginCommand();
+    const TRaster fitted = FitPicture(read.Picture, IconSize, BackColor);
+    BitBlt(WorkingSurface(), 0, 0, IconSize, IconSize, fitted, 0, 0, SRCCOPY);
+    BigIconPaint(BigIcon);
+    Modified = 1;
+    EndCommand(StepKind::Paste);
+}
+
+void TForm1::ShowPasteState() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    PasteItem->setEnabled(data != nullptr && HoldsPicture(*data));
+}

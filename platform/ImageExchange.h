@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QMimeData;
+
+#include "raster/Exchange.h"
+
+// Pictures to and from other programs through Qt's image readers.
+
+// A picture read, or why it was not, in Russian words for the second line of
+// a message that names the file (lower case, no closing full stop).
+struct TReadPicture {
+    TRgbaPicture Picture;
+    QString Error;  // empty when Picture holds the image
+};
+
+// Reads the image in bytes with whichever of Qt's readers knows its format
+// from its contents; an animation gives its first frame.
+TReadPicture ReadPicture(const QByteArray& bytes);
+
+// Straight alpha both ways.
+TRgbaPicture PictureFromImage(const QImage& image);
+QImage ImageFromPicture(const TRgbaPicture& picture);
+
+// What a PNG stream is called on the clipboard and in a drag.
+inline constexpr char kPngMimeType[] = "image/png";
+
+// Whether the data offers an image: a PNG stream, Qt's own image, or any
+// other image/ type.
+bool HoldsPicture(const QMimeData& data);
+// The image it offers: PNG first, else Qt's own image, else the first other
+// image/ type that Qt's readers read.
+TReadPicture PictureFromMimeData(const QMimeData& data);
+
+// The open dialog's filter: every format Qt's readers here read, then all files.
+QString ImageReaderFilter();
