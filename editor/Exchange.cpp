@@ -79,7 +79,9 @@ bool TForm1::ImportPicture(const QString& FileName) {
 }
 
 void TForm1::ExportItemClick(QObject*) {
-    ExportDialog->FileName = WithExtension(SaveDialog->FileName, ".png");
+    // The document's name, or the one New gives it before it has any.
+    const QString document = SaveDialog->FileName.isEmpty() ? "NewIcon" : SaveDialog->FileName;
+    ExportDialog->FileName = WithExtension(document, ".png");
     if (!ExportDialog->Execute()) return;
     const std::vector<std::uint8_t> png = EncodePng(CurrentSquare(*this));
     if (png.empty()) {
