@@ -99,7 +99,7 @@ TEST_P(RealHelpTopicTest, TopicIsAnAnchorOfTheFileAndIsShownAtTheTop) {
     EXPECT_EQ(questions_->asked.size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTopic, RealHelpTopicTest, ::testing::Range(1, 12));
+INSTANTIATE_TEST_SUITE_P(EveryTopic, RealHelpTopicTest, ::testing::Range(1, 13));
 
 TEST_F(HelpViewerTest, ContentsAreTheStartOfTheFileEvenAfterATopic) {
     Show(kHelpFile, 9);
