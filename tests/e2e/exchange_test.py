@@ -89,5 +89,41 @@ class ClipboardTest(unittest.TestCase):
         editor.assert_views(self, start, "exchange_undone.png")
 
 
+class FileExchangeTest(unittest.TestCase):
+    def test_export_then_import_through_the_real_menus_and_dialogs(self):
+        editor = harness.start_editor(self)
+        start = harness.start_picture()
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        exported = os.path.join(folder, "exported.png")
+        editor.menus.choose("keys", "Файл", "Экспорт в PNG...")
+        harness.answer_file_dialog(editor.program, "^Экспорт в PNG$", exported)
+        self.assertTrue(harness.wait_until(lambda: os.path.exists(exported)))
+        with Image.open(exported) as png:
+            self.assertEqual((png.mode, png.size), ("RGBA", (32, 32)))
+            for y in range(32):
+                for x in range(32):
+                    colour = start.getpixel((x, y))
+                    want = (0,) if colour == WHITE else (*colour, 255)
+                    got = png.getpixel((x, y))
+                    self.assertEqual(got[3:] if colour == WHITE else got, want, (x, y))
+        self.assertEqual(editor.title(), "Тессора")
+
+        # 8 x 8 pixel art comes in twice as large, as a 16 x 16 picture.
+        art = Image.new("RGBA", (8, 8))
+        art.putdata([(0, 0, 0, 0) if (x, y) == (0, 0) else
+                     (0, 128, 0, 255) if (x + y) % 2 else (255, 255, 0, 255)
+                     for y in range(8) for x in range(8)])
+        imported = os.path.join(folder, "art.png")
+        art.save(imported)
+        editor.menus.choose("mouse", "Файл", "Импорт рисунка...")
+        harness.answer_file_dialog(editor.program, "^Импорт рисунка$", imported)
+        editor.icon_size, editor.zoom = 16, 16
+        shown = Image.new("RGB", (16, 16), WHITE)
+        enlarged = art.resize((16, 16), Image.NEAREST)
+        shown.paste(enlarged, (0, 0), enlarged)
+        editor.assert_views(self, shown, "exchange_imported.png")
+        self.assertEqual(editor.title(), "Тессора")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -705,10 +705,12 @@ MENU_OPENERS = {"Файл": ["alt+Cyrillic_ef"], "Правка": ["alt+Cyrillic_
 MENU_ITEMS = {
     "Файл": [("Создать", ["Cyrillic_ze"]), ("Открыть", ["Cyrillic_o"]),
              ("Открыть изображение...", ["Cyrillic_i"]), ("Сохранить", ["Cyrillic_es"]),
-             ("Сохранить как...", ["Cyrillic_ka"]), ("Выход", ["Cyrillic_yeru"])],
+             ("Сохранить как...", ["Cyrillic_ka"]), ("Импорт рисунка...", ["Cyrillic_em"]),
+             ("Экспорт в PNG...", ["Cyrillic_e"]), ("Выход", ["Cyrillic_yeru"])],
     "Создать": [("16x16 пикселей", ["1"]), ("32x32 пикселей", ["3"])],
     # Their captions go on with the name of the step, "Отменить: заливка".
-    "Правка": [("Отменить", ["Cyrillic_o"]), ("Повторить", ["Cyrillic_pe"])],
+    "Правка": [("Отменить", ["Cyrillic_o"]), ("Повторить", ["Cyrillic_pe"]),
+               ("Копировать", ["Cyrillic_ka"]), ("Вставить", ["Cyrillic_ve"])],
     "Рисунок": [("Преобразовать к", None), ("Инвертировать", ["Cyrillic_i"]),
                 ("Очистить", ["Cyrillic_o"]), ("Отразить по горизонтали", ["Cyrillic_ghe"]),
                 ("Отразить по вертикали", ["Cyrillic_ve"]),
