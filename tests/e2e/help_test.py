@@ -11,6 +11,10 @@ ABOUT_SIZE = (281, 175)
 ABOUT_OK = (103 + 75 // 2, 149 + 25 // 2)
 
 
+# Выход, the last item of the File menu, counted from Создать.
+EXIT_ITEM = [caption for caption, _ in harness.MENU_ITEMS["Файл"]].index("Выход")
+
+
 class HelpTest(unittest.TestCase):
     def setUp(self):
         self.editor = harness.start_editor(self)
@@ -79,7 +83,7 @@ class HelpTest(unittest.TestCase):
         # The same topics from the items that carry them: Выход 8, Карандаш 7, Справка 1.
         self.editor.key("F1")
         contents = self.help_text()
-        self.help_over_file_item(5)  # Выход, after Открыть изображение...
+        self.help_over_file_item(EXIT_ITEM)
         file_topic = self.help_text(contents)
         self.help_over_open_menu("Инструменты")
         tools_topic = self.help_text(file_topic)
