@@ -14,6 +14,7 @@
 #include "platform/Application.h"
 #include "platform/ImageExchange.h"
 #include "platform/Images.h"
+#include "platform/Label.h"
 #include "platform/MenuHelp.h"
 
 TForm1* Form1 = nullptr;
@@ -32,7 +33,7 @@ QFrame* CreatePanel(QWidget* parent, int left, int top, int width, int height) {
 }
 
 QLabel* CreateLabel(QWidget* parent, int left, int top, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new TLabel(caption, parent);
     label->setGeometry(left, top, 57, 17);
     return label;
 }

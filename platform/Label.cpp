@@ -1,0 +1,67 @@
+#include "platform/Label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <vector>
+
+namespace {
+
+// Events after which a widget may look different beneath the label.
+bool ChangesLook(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::EnabledChange:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    parent->installEventFilter(this);
+}
+
+bool TLabel::event(QEvent* event) {
+    if (ChangesLook(event)) background_ = {};
+    return QLabel::event(event);
+}
+
+bool TLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (ChangesLook(event)) background_ = {};
+    return QLabel::eventFilter(watched, event);
+}
+
+// As Qt paints the window: the nearest ancestor that fills its background
+// first, then each widget down to the parent over it, children left out.
+// Siblings under the label are not expected.
+void TLabel::RenderBackground() {
+    const qreal ratio = devicePixelRatioF();
+    background_ = QImage(size() * ratio, QImage::Format_RGB32);
+    background_.setDevicePixelRatio(ratio);
+    std::vector<QWidget*> layers{parentWidget()};
+    while (!layers.back()->isWindow() && !layers.back()->autoFillBackground())
+        layers.push_back(layers.back()->parentWidget());
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        const QRect under(mapTo(*layer, QPoint(0, 0)), size());
+        const bool bottom = layer == layers.rbegin();
+        (*layer)->render(&background_, QPoint(), QRegion(under),
+                         bottom ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+}
+
+void TLabel::paintEvent(QPaintEvent* event) {
+    if (background_.isNull() || background_.devicePixelRatio() != devicePixelRatioF())
+        RenderBackground();
+    {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), background_);
+    }
+    QLabel::paintEvent(event);
+}

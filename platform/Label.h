@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+
+// A label that paints what lies under it itself. A plain label is transparent,
+// so each change of its text makes Qt repaint the widgets beneath it too (a
+// group box's frame, drawn by the style from a file each time); this one keeps
+// a picture of them and is opaque, so a change repaints the label alone. It
+// shows the same pixels as a plain label on the same parent.
+class TLabel : public QLabel {
+  public:
+    TLabel(const QString& caption, QWidget* parent);
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void RenderBackground();
+
+    // What the parent shows under the label, in device pixels; null when stale.
+    QImage background_;
+};
