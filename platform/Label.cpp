@@ -28,6 +28,11 @@ TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent
     parent->installEventFilter(this);
 }
 
+void TLabel::SetBounds(int left, int top, int width, int height) {
+    move(left, top);
+    setFixedSize(width, height);
+}
+
 bool TLabel::event(QEvent* event) {
     if (ChangesLook(event)) background_ = {};
     return QLabel::event(event);

@@ -12,6 +12,10 @@ class TLabel : public QLabel {
   public:
     TLabel(const QString& caption, QWidget* parent);
 
+    // Places the label at a fixed size: a new text then asks the parent for no
+    // new layout (a posted event on every change otherwise).
+    void SetBounds(int left, int top, int width, int height);
+
   protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

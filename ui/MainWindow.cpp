@@ -34,7 +34,7 @@ QFrame* CreatePanel(QWidget* parent, int left, int top, int width, int height) {
 
 QLabel* CreateLabel(QWidget* parent, int left, int top, const QString& caption) {
     auto* label = new TLabel(caption, parent);
-    label->setGeometry(left, top, 57, 17);
+    label->SetBounds(left, top, 57, 17);
     return label;
 }
 
