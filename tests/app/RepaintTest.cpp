@@ -2,6 +2,7 @@
 // still be the whole picture, pixel for pixel.
 #include <QBackingStore>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <vector>
 
@@ -50,6 +51,31 @@ class RepaintTest : public FormTest {
         return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
     }
 
+    // What the window holds over a widget.
+    QImage WindowPart(const QWidget* widget) {
+        const auto* window = dynamic_cast<const QImage*>(form().backingStore()->paintDevice());
+        return window->copy(QRect(widget->mapTo(&form(), QPoint(0, 0)), widget->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // A label's pixels after its text changed against a plain Qt label's with
+    // the same text in the same place: what a label paints under its text
+    // must be what the widgets beneath it show.
+    void ExpectLabelLooksPlain(QLabel* label) {
+        Frame();
+        const QImage shown = WindowPart(label);
+        QLabel plain(label->text(), label->parentWidget());
+        plain.setGeometry(label->geometry());
+        label->hide();
+        plain.show();
+        Frame();
+        const QImage expected = WindowPart(&plain);
+        label->show();
+        Frame();
+        EXPECT_EQ(shown, expected) << label->objectName().toStdString() << " showing \""
+                                   << label->text().toStdString() << "\"";
+    }
+
     // Both views against the picture drawn whole.
     void ExpectViewsShowThePicture() {
         const auto* window = dynamic_cast<const QImage*>(form().backingStore()->paintDevice());
@@ -94,6 +120,22 @@ TEST_F(RepaintTest, ViewsAfterAZoomStepAndAStrokeEqualTheWholePicture) {
     ASSERT_EQ(form().Zoom, 7);
     Stroke({Tool::Pencil, Qt::LeftButton, {{30, 30}, {31, 29}, {0, 3}, {7, 7}}});
     ExpectViewsShowThePicture();
+}
+
+TEST_F(RepaintTest, LabelsShowWhatPlainLabelsShow) {
+    Stroke({Tool::Ellipse, Qt::LeftButton, {{3, 3}, {20, 9}, {12, 30}}});
+    for (QLabel* label : {form().Label1, form().Label2, form().Label3})
+        ExpectLabelLooksPlain(label);
+
+    // New colours for the window: the labels must not keep the old ones beneath their text.
+    QPalette colours = form().Client()->palette();
+    colours.setColor(QPalette::Button, QColor(0x40, 0x90, 0x30));
+    colours.setColor(QPalette::Window, QColor(0x90, 0x30, 0x40));
+    form().Client()->setPalette(colours);
+    Move(form().BigIcon, OnBigIcon({7, 25}));
+    ASSERT_EQ(form().Label2->text(), "7, 25");
+    for (QLabel* label : {form().Label1, form().Label2, form().Label3})
+        ExpectLabelLooksPlain(label);
 }
 
 }  // namespace
