@@ -22,10 +22,21 @@ void KeepNoSettings() {
     }
 }
 
+// With shared memory, Qt's X11 backing store must wait for the server (a round
+// trip) before it paints over anything sent since the last wait, and the
+// position label is repainted on every move of the pointer: every move paid
+// that wait. The frames are a few small rectangles, cheaper sent through the
+// connection. Read by Qt when it connects, so set before.
+int& WithoutSharedMemoryFrames(int& argc) {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    return argc;
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), questions_(std::make_unique<TQtQuestions>()) {
+    : QApplication(WithoutSharedMemoryFrames(argc), argv),
+      questions_(std::make_unique<TQtQuestions>()) {
     Application = this;
     KeepNoSettings();
 }
