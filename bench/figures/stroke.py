@@ -67,7 +67,7 @@ def main():
     print(f"| figure | {measured} | {reference} | ratio |")
     print("|---|---:|---:|---:|")
     figures = [("CPU per paced pencil move (µs)", 0, 1e-3, 0),
-               ("rectangles the X server was sent per stroke", 1, 1, 0),
+               ("damage reports from the X server per stroke", 1, 1, 0),
                ("last motion → last frame on the X server (ms)", 2, 1, 2)]
     for title, column, scale, decimals in figures:
         medians = [statistics.median(sample[column] for sample in samples[name]) * scale
