@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording a step and undoing one, in the history alone and through the
 // window; the shared floor sets them against copying the view's 256 KiB.
 #include <benchmark/benchmark.h>

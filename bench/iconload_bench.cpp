@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the 32 × 32 picture of a four-entry icon (16, 32, 48 as 32-bit
 // bitmaps, 256 as PNG): the program's reader against Qt's own ico reader.
 

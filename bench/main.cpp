@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One executable for every benchmark, so that one run with repetitions and
 // random interleaving sets them all against the same memcpy floor.
 #include <benchmark/benchmark.h>

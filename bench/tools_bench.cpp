@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool moves at 32 × 32, zoom 8: the handlers alone, and a pencil move as the
 // program pays for it, delivered by Qt and painted into the backing store.
 #include <benchmark/benchmark.h>

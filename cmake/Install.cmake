@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed layout: the program (ui/CMakeLists.txt), its help file, its manual pages, and what a
 # desktop needs to list it, show its icon and offer it for .ico files.
 

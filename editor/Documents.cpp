@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu commands and the unsaved-drawing question.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the window: an icon opens as Open opens it, any other
 // image is imported.
 #include <QDragEnterEvent>

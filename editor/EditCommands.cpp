@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Edit menu: undo and redo, and the hooks that make gestures and commands
 // into steps.
 #include <QString>

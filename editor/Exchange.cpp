@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures to and from other programs: Файл › Импорт рисунка and Экспорт в PNG,
 // Правка › Копировать and Вставить. One rule for transparency both ways
 // (raster/Exchange.h): going out, transparent exactly where the saved icon's

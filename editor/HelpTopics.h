@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The numbered topics of the help file (the anchors in resources/help/Tessora.HLP).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands that change the whole picture at once, each one step of the history.
 // Convert, invert and clear leave Modified alone.
 #include "editor/Unit1.h"

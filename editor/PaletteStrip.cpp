@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The palette strip: the two drawing colours and the 28 palette cells.
 #include "editor/PaletteStrip.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Рисунок › Просмотр: the icon as its file will show it, over the usual
 // backgrounds, in a window of its own that follows every change.
 #include <QTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing tools: the table of their records and the three mouse handlers
 // that run the steps every tool shares and leave the rest to the record.
 #include <array>

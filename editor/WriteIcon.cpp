@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture: the two planes from the surface, the file, the caption.
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time, idle memory and the cost of a paced pencil stroke of the optimised editor
 # beside a minimal Qt Widgets program, then the benchmarks of the optimised build. Run after the
 # test build (scripts/test.sh); not part of the tests. RUNS=n sets the number of starts of each

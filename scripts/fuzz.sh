@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the icon reader with libFuzzer.
 #   scripts/fuzz.sh [seconds=60] [workers=1]
 # Builds the fuzz preset (the codec library the program links, with Debian's

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The folders of the program and the includes between them.
 
   scripts/layers.py              the include graph, one edge a line with its count

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a copy of the source tree in build/package/, so that the
 # tree itself stays clean, and checks the package with lintian. The .deb is left in
 # build/package/; DEB_BUILD_OPTIONS is honoured (parallel=N, nocheck).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and lints the Debian package (scripts/package.sh), unpacks it into a scratch root and
 # runs the end-to-end start test and the install layout test against the unpacked program.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, fuzzes the icon reader for a minute, builds and
 # tests the Debian package, builds and installs the installed preset for the
 # end-to-end tests, then builds and runs every test in the optimised and in the

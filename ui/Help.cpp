@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Help menu.
 #include "editor/Unit1.h"
 #include "platform/Application.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up time and idle memory of programs on a private Xvfb, run interleaved, as a Markdown
 table of medians. Usage: measure.py RUNS NAME=PROGRAM [NAME=PROGRAM ...]; the first program is
 the one measured, the ratio is taken against the second."""

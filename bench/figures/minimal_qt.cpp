@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up time, memory and the cost of a drawing event: the least a Qt Widgets
 // program of the editor's shape does (a main window, a menu bar with four menus, one 256 x 256
 // view painted from a Format_RGB32 image). A move with the left button held sets the 8 x 8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* One paced pencil stroke through the X server, as a hand would make it, and what it cost the
  * program that drew it. Usage: stroke PID WINDOW LEFT TOP [MOVES [INTERVAL_US]]
  *

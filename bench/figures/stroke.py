@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """CPU per paced pencil move of programs on a private Xvfb, run interleaved, as Markdown table
 rows of medians. Usage: stroke.py RUNS HELPER NAME=PROGRAM [NAME=PROGRAM ...]; the first program
 is the one measured, the ratio is taken against the second. HELPER is the stroke program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its layout, shown without being modal beside a usable main
 // window, hidden in every way a user closes it, and never in the way of the
 // program's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at the display scale this process runs at: ctest runs this file
 // once more under each QT_SCALE_FACTOR of tests/CMakeLists.txt. Every device
 // pixel that shows an icon pixel must map to that pixel (the window system

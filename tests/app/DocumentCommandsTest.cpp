@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open, Save, Save As, Exit, Close and the unsaved-drawing question.
 #include <sys/resource.h>
 #include <unistd.h>

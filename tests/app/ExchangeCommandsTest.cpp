@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Файл › Импорт рисунка and Экспорт в PNG, Правка › Копировать and Вставить:
 // images made by Pillow coming in, PNG read back by Pillow and Qt going out.
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names between the system and Qt: any bytes go there and back unchanged.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1: the contents with no menu open, the highlighted item's topic over an open
 // menu. Menus are opened, items highlighted and keys pressed as a user would.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: topics of the real help file, one window reused, links that
 // stay inside the file, and the message for a file that cannot be read.
 #include <gtest/gtest.h>

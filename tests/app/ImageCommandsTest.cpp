@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Convert, invert, clear and the transparency option.
 #include "FormFixture.h"
 #include "Grid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it starts: components, menu, state, cursors.
 #include <QAbstractButton>
 #include <QMenuBar>

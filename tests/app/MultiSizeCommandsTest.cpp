@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of several sizes: any entry opened from the list, saves that keep
 // the other sizes, the 32-bit option.
 #include <QFile>

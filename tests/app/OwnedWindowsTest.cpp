@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's real dialogs and message boxes: each belongs to the main window and
 // opens over it, also when it follows a file dialog or another question, and
 // shows the program icon. (That the windows without an owner carry it too is

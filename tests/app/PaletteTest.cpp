@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The palette strip: its pixels, the hit rules and the colour dialog.
 #include <QApplication>
 #include <QColorDialog>

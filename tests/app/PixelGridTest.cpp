@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Рисунок › Сетка: lines between the pixels in the magnified view only, from
 // zoom 4 up; off, the view is the plain stretch of the picture.
 #include <QTest>

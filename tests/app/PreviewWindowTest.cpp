@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Рисунок › Просмотр: one window beside the editor that shows the picture as
 // its file will, and follows every change.
 #include <QTest>

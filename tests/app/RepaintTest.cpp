@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The views repaint only what a move changed; what reaches the window must
 // still be the whole picture, pixel for pixel.
 #include <QBackingStore>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shift held while dragging a figure: lines keep to the eight directions and
 // boxes become squares, through the real mouse path.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One key per tool, matched by the key itself: the same key in the Latin and
 // the Russian layout, and never a key typed into another window.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random presses, moves and releases of every button with every tool, on both
 // views, mixed with tool and size changes, undo and redo; the editor's
 // invariants are checked after every event. TESSORA_SOAK_SEED and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing tools driven through Qt's real mouse path, on both views.
 #include <QTest>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of every kind of step, what is not a step, the redo branch,
 // the Edit menu's captions and keys, and the fresh history of New and Open.
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Flip and rotate from the real menu, Shift held for a straight line, and the preview window
 that follows a stroke, on the real window."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The command line: help, the version and wrong command lines are answered on the terminal
 without a display; one icon named on it opens in the editor."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The clipboard with another X client: Ctrl+C read by xclip, an image served by xclip pasted
 with Ctrl+V on both views, and Ctrl+Z giving the picture back."""
 

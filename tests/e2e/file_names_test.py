@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A file whose name is not UTF-8 (any bytes are a Linux name) opens from the command line and
 from the open dialog, saves back to itself, and the caption shows it."""
 

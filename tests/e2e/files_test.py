@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Saving and opening through Qt's own file dialogs, with paths typed as a person types them:
 the saved files read back by Pillow, icons made by Pillow and ImageMagick opened into the
 views, and the files the program must refuse."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real program on an X server of its own: start it, find its windows, press, drag
 and type at client coordinates, look at the screen, and close windows the way a window manager
 would. Everything started here is stopped by its process id."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Help and the About box on the real screen: F1 with and without an open menu, the About box
 beside a main window that stays usable, and the program ending with either still open."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The installed layout: an install of the installed build into a fresh DESTDIR (or a tree laid out
 already, such as an unpacked package) has every file in its standard place, passes the desktop's
 and the manual's validators, and the program there reads its own help file."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The keys beside the menus on the real window, in the Latin and in the Russian layout: each
 tool's key is the same key in both, Ctrl+O and the other usual keys work in both, and a key
 typed into a dialog never reaches the tools. Keys are pressed by their X key codes, as a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every menu command, chosen by mouse and by access keys, and what it does on the screen (or,
 for the transparency option, in the saved file)."""
 

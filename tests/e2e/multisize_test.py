@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Icons of several sizes from the real menus and dialogs: a favicon made of two Save As, and
 the 16 x 16 of a Windows icon redrawn through "Открыть изображение..." and F2 with its other
 entries kept byte for byte."""

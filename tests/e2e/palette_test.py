@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The palette strip on the real window: clicks take cells into the two drawing colours, a double
 click changes a cell through Qt's colour dialog, and nothing of that outlives the program."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The unsaved-drawing question before New, Open, Exit and closing the window, answered each way
 in Qt's real message box."""
 

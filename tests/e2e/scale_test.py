@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The editor at a 2x display scale on the real screen: a click on any device pixel of an icon
 pixel draws that pixel, on both views, and the tool glyphs are their pixels doubled, unblurred.
 Positions here are in device pixels of the main window's client area."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program started on its own X server: the main window, the start picture, closing."""
 
 import unittest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Nothing outlives a run: Qt's dialogs keep their history, folder, view and custom colours in
 ~/.config/QtProject.conf, which the program must neither leave behind nor read."""
 

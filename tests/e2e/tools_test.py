@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The ten drawing tools used with the mouse on the real window: strokes on the magnified and on
 the 1:1 view with either button, each checked on both views against the picture it must give."""
 

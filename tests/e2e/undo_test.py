@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Undo and redo with the real keys and the Edit menu, each step checked on both views."""
 
 import unittest

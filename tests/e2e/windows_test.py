@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Message boxes and dialogs on the real screen: each belongs to the main window and opens over
 it, also right after a file dialog or another question, and every window of the program carries
 the program icon."""

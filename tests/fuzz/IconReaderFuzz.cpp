@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry: any bytes must give a picture or a reason, and a picture
 // must be consistent with its own size; listing them and saving over them
 // must keep within the bytes.

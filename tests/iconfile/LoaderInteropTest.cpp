@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons written by other programs' encoders (icotool, ImageMagick, Pillow),
 // made at test time by tests/tools/reader_make_icons.py from pictures whose
 // colours are described in that script and written out again below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file side of the loader: reading, refusing and the message the user sees.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save writes over an existing file: the entries of other sizes kept
 // byte for byte, the picture in place of its own size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of several sizes written over an existing icon must read in other
 // programs' decoders: the new picture as drawn, every kept size as the same
 // decoder read it in the file before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap entries at every depth, with pixels and masks written out by hand.
 
 #include <gtest/gtest.h>

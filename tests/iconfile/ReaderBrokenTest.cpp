@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broken files made from good ones: every one must end in a clear reason or
 // in the right picture, never in a read outside the file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which entry of a many-image file is decoded.
 
 #include <gtest/gtest.h>

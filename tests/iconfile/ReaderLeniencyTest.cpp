@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reader forgives in bitmap entries, one row per sloppiness that
 // real writers produce, and where it stops forgiving. Lying header and
 // directory fields are in ReaderBrokenTest; a 32-bit entry whose alpha is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every entry of a file listed, and any one of them decoded on demand.
 
 #include <gtest/gtest.h>

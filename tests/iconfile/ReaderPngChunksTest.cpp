@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG chunks the reader has no use for: text and colour profiles are skipped
 // unread, however much they would inflate to. The work is counted in bytes
 // that zlib inflates, through a wrapper around zlib's own inflate that this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG entries: every colour type expanded to colours + alpha, and damaged PNGs refused.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files from the writer must read back pixel for pixel, colour and
 // transparency, in decoders that share no code with it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints every image Qt's own icon reader gives for a file, smallest first,
 // in the picture format of writer_decode.py: "WxH", then a row a line of
 // RRGGBB, "------" (transparent) or RRGGBB/AA cells.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the images the import tests read, into FOLDER.
 
 usage: exchange_make_images.py FOLDER

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Decodes every image of an icon file with an independent decoder and prints
 them, smallest first, in writer_decode.py's picture format (each picture
 starting with its "WxH" line).

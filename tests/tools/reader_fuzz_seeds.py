@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the tiny hand-built icons of tests/fuzz/seeds/ (run once, output committed).
 
 Usage: reader_fuzz_seeds.py OUTDIR

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes icon files with other programs' encoders for the reader's tests.
 
 Usage: reader_make_icons.py OUTDIR

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Decodes an icon file (or, with png, a PNG file) with an independent decoder
 and prints its picture.
 
