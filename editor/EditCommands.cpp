@@ -71,20 +71,22 @@ void TForm1::StartHistory() {
 
 // While a drag is in progress nothing is undone or redone: no half-finished
 // gesture is ever recorded or restored.
-void TForm1::UndoItemClick(QObject*) {
-    if (Drawing != 0 || !History.CanUndo()) return;
+void TForm1::StepThroughHistory(bool Back) {
+    if (Drawing != 0 || !(Back ? History.CanUndo() : History.CanRedo())) return;
     PictureState state = CurrentPicture();
-    History.Undo(state);
+    if (Back)
+        History.Undo(state);
+    else
+        History.Redo(state);
     ShowPicture(state);
     Modified = 1;
     ShowHistory();
 }
 
+void TForm1::UndoItemClick(QObject*) {
+    StepThroughHistory(true);
+}
+
 void TForm1::RedoItemClick(QObject*) {
-    if (Drawing != 0 || !History.CanRedo()) return;
-    PictureState state = CurrentPicture();
-    History.Redo(state);
-    ShowPicture(state);
-    Modified = 1;
-    ShowHistory();
+    StepThroughHistory(false);
 }

@@ -246,6 +246,8 @@ class TForm1 : public TForm {
     PictureState CurrentPicture() const;
     void ShowPicture(const PictureState& State);
     void ShowHistory();
+    // Undoes (Back) or redoes one step, when there is one and no drag is in progress.
+    void StepThroughHistory(bool Back);
 
     // Where the picture changed since the magnified view last showed it.
     void IconChanged(const TRect& r);
