@@ -59,6 +59,9 @@ std::vector<std::uint8_t> MergeIconFile(std::span<const std::uint8_t> target,
     const bool othersExist =
         std::any_of(listing.Entries.begin(), listing.Entries.end(),
                     [&](const IconEntryInfo& entry) { return !IsOfSize(entry, iconSize); });
+    const bool ownSizeExists =
+        std::any_of(listing.Entries.begin(), listing.Entries.end(),
+                    [&](const IconEntryInfo& entry) { return IsOfSize(entry, iconSize); });
     if (!isCursor && !othersExist) return single;
 
     IconFileEntry placed = picture;
@@ -74,7 +77,7 @@ std::vector<std::uint8_t> MergeIconFile(std::span<const std::uint8_t> target,
             continue;
         }
         // With no entry of its size, the picture goes before the first larger one.
-        if (!pictureWritten && entry.Width * entry.Height > iconSize * iconSize) {
+        if (!ownSizeExists && !pictureWritten && entry.Width * entry.Height > iconSize * iconSize) {
             entries.push_back(placed);
             pictureWritten = true;
         }

@@ -91,6 +91,14 @@ const TMergeCase kMergeCases[] = {
      {0, kNew}},
     {"WindowsIconRedrawn16", WindowsIcon, 16, {kNew, 1, 2, 3}},
     {"WindowsIconRedrawn32", WindowsIcon, 32, {0, kNew, 2, 3}},
+    // Largest first, as ImageMagick writes them: the picture keeps its place.
+    {"LargestFirstRedrawn32",
+     [] {
+         return IconFile({Blob(Png(256), 256), Blob(Bitmap(48, 32), 48), Blob(Bitmap(32, 32), 32),
+                          Blob(Bitmap(16, 8), 16)});
+     },
+     32,
+     {0, 1, kNew, 3}},
     {"SeveralDepthsOfTheSameSize",
      [] {
          return IconFile({Blob(Bitmap(16, 4), 16), Blob(Bitmap(32, 4), 32), Blob(Png(32), 32),
