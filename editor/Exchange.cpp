@@ -6,12 +6,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <cerrno>
 
 #include "editor/Unit1.h"
 #include "iconfile/Caption.h"
 #include "iconfile/IconLoader.h"
 #include "iconfile/PngWriter.h"
-#include "iconfile/SystemReason.h"
+#include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
 #include "platform/ImageExchange.h"
 #include "raster/Exchange.h"
@@ -86,10 +87,8 @@ void TForm1::ExportItemClick(QObject*) {
     if (!ExportDialog->Execute()) return;
     const std::vector<std::uint8_t> png = EncodePng(CurrentSquare(*this));
     if (png.empty()) {
-        ShowNotice("Ошибка записи файла: %d", ENOMEM,
-                   QString("Не удалось сохранить «%1»: %2.")
-                       .arg(ShownFileName(ExportDialog->FileName),
-                            QString::fromStdString(SystemReason(ENOMEM, FileAction::Write))));
+        ReportWriteFailure({FileWriteResult::Status::WriteFailed, ENOMEM, FileAction::Write},
+                           ExportDialog->FileName);
         return;
     }
     // Neither the document's name nor its unsaved mark: the icon is not saved.

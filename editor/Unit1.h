@@ -178,6 +178,8 @@ class TForm1 : public TForm {
     int WriteIconFile(const struct IconImage& Image, const QString& FileName);
     // Through the safe writer; false when refused, after one message saying why.
     bool WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName);
+    // The one message of a failed save: the first line by its kind, then the file and why.
+    void ReportWriteFailure(const struct FileWriteResult& Result, const QString& FileName);
     bool SaveIcon(bool UseName);
     bool QuerySave();
     void N16x161Click(QObject* Sender);  // Файл › Создать › 16x16 and 32x32 пикселей

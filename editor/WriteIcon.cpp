@@ -45,20 +45,20 @@ int TForm1::WriteIconFile(const IconImage& Image, const QString& FileName) {
 
 bool TForm1::WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName) {
     const FileWriteResult result = WriteFileReplacing(LocalPath(FileName), Bytes);
+    if (result.status == FileWriteResult::Status::Written) return true;
+    ReportWriteFailure(result, FileName);
+    return false;
+}
+
+void TForm1::ReportWriteFailure(const FileWriteResult& Result, const QString& FileName) {
     const QString why =
         QString("Не удалось сохранить «%1»: %2.")
             .arg(ShownFileName(FileName),
-                 QString::fromStdString(SystemReason(result.errorCode, result.action)));
-    switch (result.status) {
-        case FileWriteResult::Status::Written:
-            return true;
-        case FileWriteResult::Status::CannotCreate:
-            ShowNotice("Cannot create file!", 0, why);
-            return false;
-        case FileWriteResult::Status::WriteFailed:
-            // The file on disk is as it was before; only the save failed.
-            ShowNotice("Ошибка записи файла: %d", result.errorCode, why);
-            return false;
+                 QString::fromStdString(SystemReason(Result.errorCode, Result.action)));
+    if (Result.status == FileWriteResult::Status::CannotCreate) {
+        ShowNotice("Cannot create file!", 0, why);
+    } else {
+        // The file on disk is as it was before; only the save failed.
+        ShowNotice("Ошибка записи файла: %d", Result.errorCode, why);
     }
-    return false;
 }
