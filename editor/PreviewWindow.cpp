@@ -57,7 +57,9 @@ void TForm1::SizePreview() {
 void TForm1::ShowPreview() {
     if (!PreviewWindow || !PreviewWindow->isVisible()) return;
     SizePreview();
-    const TRaster preview = RenderPreview(WorkingSurface(), IconSize, N32->Checked(), BackColor);
+    const TSavedLook look = SavedLook();
+    const TRaster preview =
+        RenderPreview(WorkingSurface(), IconSize, look.UseTransparency, look.Back);
     BitBlt(PreviewImage->Picture(), 0, 0, preview.Width(), preview.Height(), preview, 0, 0,
            SRCCOPY);
 }

@@ -9,6 +9,11 @@
 
 #include "raster/IconPicture.h"
 
+struct IconEntryInfo;
+
+// "32x32, 8 бит", "256x256, PNG": an entry as the list and the pages name it.
+std::string EntryLabel(const IconEntryInfo& entry);
+
 // One row of the list from which an entry of a file is opened.
 struct IconEntryChoice {
     std::size_t Index = 0;   // the entry's place in the file

@@ -402,7 +402,7 @@ IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
         std::optional<std::string> firstRefusal;
         for (const std::size_t index : order) {
             try {
-                return {Decode(*entries[index]), {}};
+                return {Decode(*entries[index]), {}, index};
             } catch (const TRefusal& refusal) {
                 if (!firstRefusal) firstRefusal = refusal.Reason;
             }
@@ -435,7 +435,7 @@ IconReadResult ReadIconEntry(std::span<const std::uint8_t> file, std::size_t ind
         ReadEntry(bytes, index, directoryEnd, directory);
         const std::optional<TEntry>& entry = directory.Entries.front();
         if (!entry) Refuse(directory.Listing.Entries.front().Refusal);
-        return {Decode(*entry), {}};
+        return {Decode(*entry), {}, index};
     } catch (const TRefusal& refusal) {
         return {TIconPicture{}, refusal.Reason};
     }

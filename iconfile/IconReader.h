@@ -13,6 +13,7 @@
 struct IconReadResult {
     TIconPicture Picture;
     std::string Error;  // empty on success; a Russian reason otherwise
+    std::size_t Index = 0;  // the entry decoded, in ListIcon's list
 };
 
 // Reads an icon (.ico) or cursor (.cur) file held in memory and decodes the
