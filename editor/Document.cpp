@@ -216,10 +216,10 @@ void TDocument::Saved(std::vector<IconFileEntry> entries, std::string fileName) 
             !(WrittenAsStored(page) && WrittenAsStored(Pages[*page.SharesImageOf])))
             page.SharesImageOf.reset();
     }
-    for (std::size_t i = 0; i < Pages.size(); ++i) {
-        Pages[i].Stored = std::move(entries[i]);
-        Pages[i].Edited = false;
-    }
+    // A page encoded here stays so: the next save encodes it again with the
+    // transparency option and second colour of that moment, as the documented
+    // file asks. Only entries as read travel as their bytes.
+    for (std::size_t i = 0; i < Pages.size(); ++i) Pages[i].Stored = std::move(entries[i]);
     FileName = std::move(fileName);
     HasFileName = 1;
     Modified = 0;

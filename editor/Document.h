@@ -53,14 +53,15 @@ struct TPage {
     std::string Reason;  // why it is kept as bytes; empty for a page one edits
     std::string Label;   // the entry as the entry list names it, for a kept one
     THotSpot HotSpot;    // where a cursor clicks
-    // The entry as read or as last saved; none for a page made here.
+    // The entry as read or as last saved; none for a page made here and not saved.
     std::optional<IconFileEntry> Stored;
     // An earlier page whose stored image these bytes are: the file holds
     // them once, and so does the file saved while both are untouched.
     std::optional<std::size_t> SharesImageOf;
     // Its pixels as last decoded or taken from the surface; none until needed.
     std::optional<TRaster> Picture;
-    // Changed since Stored: the next save encodes it anew.
+    // Made or changed here: every save encodes it anew. Otherwise it is an
+    // entry as read, and goes out as its bytes.
     bool Edited = false;
     // Its place in the file read, for decoding it; none for a page made here.
     std::optional<std::size_t> Entry;

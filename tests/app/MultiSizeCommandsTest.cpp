@@ -63,13 +63,15 @@ class MultiSizeCommandsTest : public FormTest {
         const QByteArray data = file.readAll();
         return {data.begin(), data.end()};
     }
-    // The image bytes of each entry, in file order.
+    // The image bytes of each entry, in file order; of one running past the
+    // end, those the file holds.
     static std::vector<TBytes> Images(const TBytes& file) {
         std::vector<TBytes> images;
-        for (const IconEntryInfo& entry : ListIcon(file).Entries)
-            images.emplace_back(
-                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
-                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset + entry.Size));
+        for (const IconEntryInfo& entry : ListIcon(file).Entries) {
+            const std::uint64_t end = std::min<std::uint64_t>(entry.Offset + entry.Size, file.size());
+            images.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
+                                file.begin() + static_cast<std::ptrdiff_t>(end));
+        }
         return images;
     }
     const TScriptedQuestions::Asked* LastAsked(Kind kind) {
@@ -220,12 +222,7 @@ TEST_F(MultiSizeCommandsTest, DamagedEntryAndTheIntactOnesSurviveASave) {
         ASSERT_EQ(after.size(), 4u);
         EXPECT_EQ(ReadIconEntry(saved, 1).Picture.Colors[0], RGB(1, 2, 3));
         EXPECT_EQ(after[2], before[2]);
-        const TBytes& lastBefore = before[3];
-        // Of bytes that ran past the end, those the file held.
-        EXPECT_EQ(after[3], TBytes(lastBefore.begin(),
-                                   lastBefore.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                            lastBefore.size(), after[3].size()))));
-        EXPECT_FALSE(after[3].empty());
+        EXPECT_EQ(after[3], before[3]);
         EXPECT_EQ(after[0], before[0]);
     }
 }
