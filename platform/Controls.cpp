@@ -42,12 +42,9 @@ bool ButtonOf(const QMouseEvent* event, TMouseButton& button) {
     }
 }
 
-// Where the pointer is on the control, in its logical pixels, as the screen
-// shows them. QMouseEvent::position() is rounded to whole logical pixels, which
-// at a display scale above 1 puts the last device pixels of one on the next; the
-// window-relative position keeps the fraction. The device pixel under the
-// pointer shows the logical pixel under its centre, and a centre on the border
-// between two shows the first of them.
+// The logical pixel of the control that a device pixel of the window shows:
+// the one under the device pixel's centre, and the first of two when the
+// centre lies on the border between them.
 int LogicalPixel(qreal sceneCoordinate, int controlOrigin, qreal ratio) {
     // A whole device pixel divided by the ratio and multiplied back may come
     // out a rounding error short of itself; the window system's own fractions
@@ -59,10 +56,26 @@ int LogicalPixel(qreal sceneCoordinate, int controlOrigin, qreal ratio) {
     return static_cast<int>(std::ceil(centre)) - 1;
 }
 
+// Where the pointer is on the control, in its logical pixels, as the screen
+// shows them. QMouseEvent::position() is right on every event but rounded to
+// whole logical pixels, which at a display scale above 1 puts the last device
+// pixels of one on the next; the window-relative position keeps the fraction.
+// On the first move after the pointer jumped off another control in one go,
+// though, the window-relative position is (-1, -1), and the rounded one is all
+// there is. The screen position is no help: Qt rounds it on most events, and
+// the window's own place on the screen is rounded to logical pixels.
 QPoint PositionIn(const QWidget* control, const QMouseEvent* event) {
     const qreal ratio = control->devicePixelRatio();
     const QPoint origin = control->mapTo(control->window(), QPoint(0, 0));
+    const QPointF rounded = event->position();
     const QPointF scene = event->scenePosition();
+    // Within the rounding of the position that is always right.
+    const auto agrees = [](qreal exact, qreal shown) {
+        return std::abs(exact - shown) <= 0.5 + 1e-6;
+    };
+    if (!agrees(scene.x() - origin.x(), rounded.x()) ||
+        !agrees(scene.y() - origin.y(), rounded.y()))
+        return rounded.toPoint();
     return {LogicalPixel(scene.x(), origin.x(), ratio), LogicalPixel(scene.y(), origin.y(), ratio)};
 }
 

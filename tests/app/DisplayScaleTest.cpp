@@ -5,6 +5,7 @@
 // reports a device pixel by its corner), and the tool glyphs stay unsmoothed.
 #include <QAbstractButton>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTest>
 #include <QWindow>
@@ -109,6 +110,46 @@ TEST_F(DisplayScaleTest, EveryDevicePixelShowingAnIconPixelMapsToIt) {
         }
         // A view that starts inside a device pixel shares its first and last ones.
         EXPECT_GE(checked, std::floor(view->width() * Ratio()) - 1);
+        EXPECT_TRUE(wrong.empty())
+            << wrong.size() << " wrong, first "
+            << ::testing::PrintToString(std::vector<std::string>(
+                   wrong.begin(), wrong.begin() + std::min<size_t>(6, wrong.size())));
+    }
+}
+
+// A move as X11 gives it to the view: its position rounded to whole logical
+// pixels, and its window position exact, or (-1, -1) as on the first move
+// after the pointer jumped off a tool button.
+void SendMove(QWidget* view, QPoint device, bool windowPositionLost) {
+    const QPointF scene = QPointF(device) / view->devicePixelRatio();
+    const QPointF local = scene - QPointF(view->mapTo(view->window(), QPoint(0, 0)));
+    QMouseEvent move(QEvent::MouseMove, QPointF(local.toPoint()),
+                     windowPositionLost ? QPointF(-1, -1) : scene, view->mapToGlobal(local),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+}
+
+// Only the rounded position is left then: exact at scale 1, and elsewhere at
+// most the next pixel for a device pixel at the edge of one.
+TEST_F(DisplayScaleTest, AMoveThatLostItsWindowPositionMapsToThePixelShown) {
+    for (QWidget* view : Views(form())) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QRect area = DeviceArea(view);
+        std::vector<std::string> wrong;
+        for (int i = 0; i < std::min(area.width(), area.height()); ++i) {
+            const QPoint device = area.topLeft() + QPoint(i, i);
+            QPoint pixel;
+            if (!IconPixelOf(shown_.pixel(device), pixel)) continue;
+            SendMove(view, area.center(), false);
+            SendMove(view, device, true);
+            const QStringList numbers = form().Label2->text().split(", ");
+            const QPoint mapped(numbers.value(0).toInt(), numbers.value(1, "-99").toInt());
+            const QPoint off = mapped - pixel;
+            const int allowed = Ratio() == 1.0 ? 0 : 1;
+            if (std::abs(off.x()) > allowed || std::abs(off.y()) > allowed)
+                wrong.push_back("device " + Text(device) + " shows " + Text(pixel) + ", maps to " +
+                                form().Label2->text().toStdString());
+        }
         EXPECT_TRUE(wrong.empty())
             << wrong.size() << " wrong, first "
             << ::testing::PrintToString(std::vector<std::string>(
