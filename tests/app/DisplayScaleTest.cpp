@@ -117,20 +117,9 @@ TEST_F(DisplayScaleTest, EveryDevicePixelShowingAnIconPixelMapsToIt) {
     }
 }
 
-// A move as X11 gives it to the view: its position rounded to whole logical
-// pixels, and its window position exact, or (-1, -1) as on the first move
-// after the pointer jumped off a tool button.
-void SendMove(QWidget* view, QPoint device, bool windowPositionLost) {
-    const QPointF scene = QPointF(device) / view->devicePixelRatio();
-    const QPointF local = scene - QPointF(view->mapTo(view->window(), QPoint(0, 0)));
-    QMouseEvent move(QEvent::MouseMove, QPointF(local.toPoint()),
-                     windowPositionLost ? QPointF(-1, -1) : scene, view->mapToGlobal(local),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &move);
-}
-
-// Only the rounded position is left then: exact at scale 1, and elsewhere at
-// most the next pixel for a device pixel at the edge of one.
+// The first move after a jump off a tool button as Qt hands it on under X11:
+// the window gets it whole, the view gets its rounded position and (-1, -1) as
+// its window position.
 TEST_F(DisplayScaleTest, AMoveThatLostItsWindowPositionMapsToThePixelShown) {
     for (QWidget* view : Views(form())) {
         SCOPED_TRACE(view->objectName().toStdString());
@@ -140,13 +129,16 @@ TEST_F(DisplayScaleTest, AMoveThatLostItsWindowPositionMapsToThePixelShown) {
             const QPoint device = area.topLeft() + QPoint(i, i);
             QPoint pixel;
             if (!IconPixelOf(shown_.pixel(device), pixel)) continue;
-            SendMove(view, area.center(), false);
-            SendMove(view, device, true);
-            const QStringList numbers = form().Label2->text().split(", ");
-            const QPoint mapped(numbers.value(0).toInt(), numbers.value(1, "-99").toInt());
-            const QPoint off = mapped - pixel;
-            const int allowed = Ratio() == 1.0 ? 0 : 1;
-            if (std::abs(off.x()) > allowed || std::abs(off.y()) > allowed)
+            Send(QEvent::MouseMove, device, Qt::NoButton, Qt::NoButton);
+            const QPointF scene = QPointF(device) / Ratio();
+            const QPointF local = scene - QPointF(view->mapTo(view->window(), QPoint(0, 0)));
+            QMouseEvent lost(QEvent::MouseMove, QPointF(local.toPoint()), QPointF(-1, -1),
+                             view->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            lost.setTimestamp(QTest::lastMouseTimestamp);
+            QCoreApplication::sendEvent(view, &lost);
+            const QString expected = QString("%1, %2").arg(pixel.x()).arg(pixel.y());
+            if (form().Label2->text() != expected)
                 wrong.push_back("device " + Text(device) + " shows " + Text(pixel) + ", maps to " +
                                 form().Label2->text().toStdString());
         }
