@@ -12,6 +12,7 @@
 #include "editor/Document.h"
 #include "editor/History.h"
 #include "editor/Palette.h"
+#include "editor/Preview.h"
 #include "editor/Tool.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -275,6 +276,7 @@ class TForm1 : public TForm {
     TRect bigIconStale_{0, 0, 32, 32};
 
     bool PreviewPending = false;
+    TPreviewPainter PreviewPainter;
     void SizePreview();
     void ShowPreview();
     void CreateComponents();
