@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the 32 × 32 picture of a four-entry icon (16, 32, 48 as 32-bit
-// bitmaps, 256 as PNG): the program's reader against Qt's own ico reader.
+// bitmaps, 256 as PNG) from bytes in memory: the program's reader against Qt's
+// own ico reader. Both read the directory and decode the one entry each time;
+// the file's reading from disk is left out.
 
 #include <benchmark/benchmark.h>
 
@@ -96,12 +98,15 @@ void TessoraReadIcon(benchmark::State& state) {
 }
 BENCHMARK(TessoraReadIcon);
 
+// The buffer and the reader (with its plugin looked up) are made once; each
+// pass rewinds the buffer and reads the entry again.
 void QtImageReader(benchmark::State& state) {
     QByteArray bytes = IconBytes();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
     for (auto _ : state) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "ico");
+        buffer.seek(0);
         reader.jumpToImage(1);
         const QImage image = reader.read();
         benchmark::DoNotOptimize(image.constBits());

@@ -2,8 +2,8 @@
 // The File menu commands and the unsaved-drawing question.
 #include <algorithm>
 
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "iconfile/IconChoices.h"
 #include "iconfile/IconLoader.h"
 #include "platform/Application.h"

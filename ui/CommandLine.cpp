@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "iconfile/Caption.h"
+#include "editor/Caption.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 

@@ -2,9 +2,10 @@
 #include <QTimer>
 #include <exception>
 
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "platform/Application.h"
+#include "platform/QtQuestions.h"
 #include "ui/CommandLine.h"
 #include "ui/Unit2.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     TApplication application(qtArgc, qtArgv);
+    Application->SetQuestions(std::make_unique<TQtQuestions>());
     try {
         Application->Initialize();
         Application->Title = ProgramTitle;
