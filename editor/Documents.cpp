@@ -31,7 +31,7 @@ bool TForm1::SaveIcon(bool UseName) {
 
 void TForm1::N16x161Click(QObject* Sender) {
     if (!QuerySave()) return;
-    N9Click(Sender);
+    ClearIconSquare();
     if (Sender == N16x161) {
         IconSize = 16;
     } else if (Sender == N32x321) {
@@ -115,7 +115,7 @@ void TForm1::OpenEntryItemClick(QObject* Sender) {
     }
 }
 
-bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject* Sender) {
+bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject*) {
     if (icon.IsEmpty()) {
         ShowNotice(
             "Не удалось загрузить файл, возможно он имеет\r"
@@ -136,7 +136,7 @@ bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject* Sender) {
             0);
         return false;
     }
-    N9Click(Sender);
+    ClearIconSquare();
     SurfaceCanvas().Draw(0, 0, icon);
     ResizeViews();
     SaveDialog->FileName = OpenDialog->FileName;

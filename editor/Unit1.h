@@ -141,6 +141,8 @@ class TForm1 : public TForm {
     void N10Click(QObject* Sender);  // Рисунок › Преобразовать к › 16x16 and 32x32 пикселей
     void N8Click(QObject* Sender);  // Рисунок › Инвертировать
     void N9Click(QObject* Sender);  // Рисунок › Очистить
+    // What Clear does to the picture, which New and Open start from; no step, no unsaved mark.
+    void ClearIconSquare();
     void N32Click(QObject* Sender);  // Рисунок › Использовать прозрачность
     void AlphaChannelItemClick(QObject* Sender);  // Рисунок › Сохранять с альфа-каналом
     // Рисунок › Отразить по горизонтали, по вертикали, Повернуть по и против часовой стрелки.
