@@ -230,7 +230,7 @@ TOpenedFile ReadOpenedFile(const std::string& path) {
     opened.Bytes = ReadIconFileBytes(path);
     IconReadResult read = ReadIcon(opened.Bytes);
     if (!read.Error.empty()) throw EIconLoadError(path, read.Error);
-    opened.Index = read.Index;
+    opened.Index = read.Entry;
     opened.Picture = std::move(read.Picture);
     return opened;
 }

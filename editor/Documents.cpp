@@ -83,33 +83,55 @@ bool TForm1::OpenIcon(QObject*) {
     return OpenFileAt(path, std::move(file.Bytes), file.Index, file.Picture);
 }
 
-void TForm1::OpenEntryItemClick(QObject*) {
+namespace {
+
+// The rows of a file's listing for the list, each decoded when shown.
+class TDecodedRows : public TEntryRows {
+  public:
+    TDecodedRows(std::span<const std::uint8_t> file, const IconEntryChoices& choices)
+        : Choices(choices), Decoder(file, choices) {}
+    int Count() const override { return static_cast<int>(Choices.Rows.size()); }
+    QString Label(int row) const override {
+        return QString::fromStdString(Choices.Rows[static_cast<std::size_t>(row)].Label);
+    }
+    TEntryChoice Row(int row) const override {
+        IconChoiceView view = Decoder.Row(static_cast<std::size_t>(row));
+        return {Label(row), QString::fromStdString(view.Reason), std::move(view.Thumbnail)};
+    }
+
+  private:
+    const IconEntryChoices& Choices;
+    mutable TIconChoiceDecoder Decoder;
+};
+
+}  // namespace
+
+void TForm1::OpenEntryItemClick(QObject* Sender) {
     for (;;) {
         if (!QuerySave()) return;
         if (!OpenDialog->Execute()) return;
         const std::string path = LocalPath(OpenDialog->FileName);
         std::vector<std::uint8_t> bytes = ReadIconFileBytes(path);
-        const IconEntryChoices choices = ListIconChoices(bytes);
+        IconEntryChoices choices = ListIconChoices(bytes);
         if (!choices.Error.empty()) throw EIconLoadError(path, choices.Error);
-        std::vector<TEntryChoice> rows;
-        for (const IconEntryChoice& choice : choices.Rows)
-            rows.push_back({QString::fromStdString(choice.Label),
-                            QString::fromStdString(choice.Reason), choice.Thumbnail});
-        const auto openable =
-            std::count_if(choices.Rows.begin(), choices.Rows.end(),
-                          [](const IconEntryChoice& row) { return row.CanOpen(); });
         // With nothing to choose from, Open's own refusals say why.
-        if (openable == 0) {
-            if (OpenIcon(this)) return;
+        if (!choices.Preselected) {
+            if (OpenIcon(Sender)) return;
             continue;
         }
-        int row = static_cast<int>(*choices.Preselected);
-        if (openable > 1) {
-            row = Application->Questions().ChooseEntry(OpenDialog->FileName, rows, row);
+        std::size_t entry = *choices.Preselected;
+        TIconPicture picture = std::move(choices.Opened);
+        if (choices.EditableRows > 1) {
+            const TDecodedRows rows(bytes, choices);
+            const int row = Application->Questions().ChooseEntry(OpenDialog->FileName, rows,
+                                                                 static_cast<int>(entry));
             if (row < 0) return;
+            if (static_cast<std::size_t>(row) != entry) {
+                entry = static_cast<std::size_t>(row);
+                picture = rows.Row(row).Thumbnail;
+            }
         }
-        const IconEntryChoice& chosen = choices.Rows[static_cast<std::size_t>(row)];
-        OpenFileAt(path, std::move(bytes), chosen.Index, chosen.Thumbnail);
+        OpenFileAt(path, std::move(bytes), entry, picture);
         return;
     }
 }
