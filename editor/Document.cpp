@@ -43,8 +43,9 @@ TPage PageOf(std::span<const std::uint8_t> file, const IconEntryInfo& entry, std
     page.Entry = index;
     page.Format = FormatOf(entry);
     if (isCursor)
-        page.HotSpot = {static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotX)),
-                        static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotY))};
+        page.HotSpot = {
+            static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotX)),
+            static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotY))};
     page.Reason = entry.Refusal;
     if (page.Reason.empty() && !entry.InFile) page.Reason = "повреждён: данные за концом файла";
     if (page.Reason.empty() && entry.Width != entry.Height) page.Reason = "не квадратный";
@@ -128,8 +129,8 @@ TDocument TDocument::Blank(int size, PageFormat format, std::string fileName) {
     return document;
 }
 
-TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path,
-                            std::size_t current, const TIconPicture& picture, TColor back) {
+TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path, std::size_t current,
+                            const TIconPicture& picture, TColor back) {
     TDocument document;
     document.source_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(file));
     const std::span<const std::uint8_t> bytes(*document.source_);
@@ -205,8 +206,8 @@ std::vector<std::uint8_t> TDocument::FileBytes(const std::vector<IconFileEntry>&
             WrittenAsStored(Pages[*page.SharesImageOf]))
             shares[i] = page.SharesImageOf;
     }
-    return ComposeIconFile(Kind == DocumentKind::Cursor ? kCursorFileType : kIconFileType,
-                           entries, shares);
+    return ComposeIconFile(Kind == DocumentKind::Cursor ? kCursorFileType : kIconFileType, entries,
+                           shares);
 }
 
 void TDocument::Saved(std::vector<IconFileEntry> entries, std::string fileName) {

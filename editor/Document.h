@@ -76,8 +76,8 @@ class TDocument {
     static TDocument Blank(int size, PageFormat format, std::string fileName);
     // The file at path, every entry a page; current is the entry to show,
     // already decoded as picture (drawn over back).
-    static TDocument OfFile(std::vector<std::uint8_t> file, std::string path,
-                            std::size_t current, const TIconPicture& picture, TColor back);
+    static TDocument OfFile(std::vector<std::uint8_t> file, std::string path, std::size_t current,
+                            const TIconPicture& picture, TColor back);
 
     std::vector<TPage> Pages;
     std::size_t Current = 0;

@@ -136,8 +136,8 @@ void TForm1::OpenEntryItemClick(QObject* Sender) {
     }
 }
 
-bool TForm1::OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes,
-                        std::size_t Index, const TIconPicture& Icon) {
+bool TForm1::OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes, std::size_t Index,
+                        const TIconPicture& Icon) {
     if (Icon.IsEmpty()) {
         ShowNotice(
             "Не удалось загрузить файл, возможно он имеет\r"

@@ -68,8 +68,8 @@ bool TForm1::ImportPicture(const QString& FileName) {
     SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
     BitBlt(WorkingSurface(), 0, 0, size, size, fitted, 0, 0, SRCCOPY);
     // No file yet; Save As offers the picture's name beside it.
-    BecomeDocument(TDocument::Blank(size, PageFormat::Masked24,
-                                    LocalPath(WithExtension(FileName, ".ico"))));
+    BecomeDocument(
+        TDocument::Blank(size, PageFormat::Masked24, LocalPath(WithExtension(FileName, ".ico"))));
     Modified = 1;
     return true;
 }

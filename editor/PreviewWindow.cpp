@@ -57,6 +57,6 @@ void TForm1::ShowPreview() {
     if (!PreviewWindow || !PreviewWindow->isVisible()) return;
     SizePreview();
     const TSavedLook look = SavedLook();
-    PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(), IconSize,
-                          look.UseTransparency, look.Back);
+    PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(), IconSize, look.UseTransparency,
+                          look.Back);
 }

@@ -70,9 +70,9 @@ std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
 
 // As above, but an entry whose sharesImageOf is set points at the image of
 // that earlier entry, and its own is not stored again.
-std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
-                                          std::span<const IconFileEntry> entries,
-                                          std::span<const std::optional<std::size_t>> sharesImageOf);
+std::vector<std::uint8_t> ComposeIconFile(
+    std::uint16_t type, std::span<const IconFileEntry> entries,
+    std::span<const std::optional<std::size_t>> sharesImageOf);
 
 // The bytes of a single-image icon file holding image: 3262 for a 32 × 32
 // 24-bit image, 894 for a 16 × 16 one.

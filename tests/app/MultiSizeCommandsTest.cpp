@@ -68,7 +68,8 @@ class MultiSizeCommandsTest : public FormTest {
     static std::vector<TBytes> Images(const TBytes& file) {
         std::vector<TBytes> images;
         for (const IconEntryInfo& entry : ListIcon(file).Entries) {
-            const std::uint64_t end = std::min<std::uint64_t>(entry.Offset + entry.Size, file.size());
+            const std::uint64_t end =
+                std::min<std::uint64_t>(entry.Offset + entry.Size, file.size());
             images.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
                                 file.begin() + static_cast<std::ptrdiff_t>(end));
         }
@@ -191,9 +192,9 @@ TEST_F(MultiSizeCommandsTest, DamagedEntryAndTheIntactOnesSurviveASave) {
     const Damage damages[] = {
         {"depth that no bitmap has",
          [](TBytes& file) {
-             const std::size_t at = IconLayout::Get(
-                 std::span(file).subspan(IconLayout::DirectoryEntryAt(0)),
-                 IconLayout::DirectoryEntry::ImageAt);
+             const std::size_t at =
+                 IconLayout::Get(std::span(file).subspan(IconLayout::DirectoryEntryAt(0)),
+                                 IconLayout::DirectoryEntry::ImageAt);
              IconLayout::Put(std::span(file).subspan(at), IconLayout::BitmapHeader::BitCount, 7);
          }},
         {"bytes past the end of the file",
@@ -228,8 +229,8 @@ TEST_F(MultiSizeCommandsTest, DamagedEntryAndTheIntactOnesSurviveASave) {
 }
 
 TEST_F(MultiSizeCommandsTest, EntriesSharingTheirBytesAreWrittenOnce) {
-    TBytes file = IconFile({{Solid(16, 24), 16, 16, 24}, {Solid(32, 24), 32, 32, 24},
-                            {Solid(16, 24), 16, 16, 24}});
+    TBytes file = IconFile(
+        {{Solid(16, 24), 16, 16, 24}, {Solid(32, 24), 32, 32, 24}, {Solid(16, 24), 16, 16, 24}});
     // The third entry points at the first one's image.
     const auto firstAt = IconLayout::Get(std::span(file).subspan(IconLayout::DirectoryEntryAt(0)),
                                          IconLayout::DirectoryEntry::ImageAt);
@@ -246,8 +247,8 @@ TEST_F(MultiSizeCommandsTest, EntriesSharingTheirBytesAreWrittenOnce) {
     ASSERT_EQ(listing.Entries.size(), 3u);
     EXPECT_EQ(listing.Entries[2].Offset, listing.Entries[0].Offset);
     EXPECT_EQ(listing.Entries[2].Size, listing.Entries[0].Size);
-    EXPECT_EQ(saved.size(), IconLayout::DirectoryEntryAt(3) + listing.Entries[0].Size +
-                                listing.Entries[1].Size);
+    EXPECT_EQ(saved.size(),
+              IconLayout::DirectoryEntryAt(3) + listing.Entries[0].Size + listing.Entries[1].Size);
     EXPECT_EQ(ReadIconEntry(saved, 1).Picture.Colors[0], RGB(1, 2, 3));
 }
 
