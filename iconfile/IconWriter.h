@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/Colour.h"
+#include "raster/Exchange.h"
 #include "raster/Raster.h"
 
 // The one image of an icon file as it is handed to the encoder. The two
@@ -38,9 +39,16 @@ struct IconPlanes {
 IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTransparency,
                            TColor backColor, int bitCount = 24);
 
-// The record that describes planes built for an icon of iconSize; it points
-// into planes, which must outlive it.
+// The planes of a picture of any size up to 256 × 256: a pixel with alpha
+// below 128 is transparent in the mask. At 24 bits a transparent pixel is
+// stored black and every other with its colour; at 32 bits every pixel keeps
+// its colour and alpha.
+IconPlanes BuildPicturePlanes(const TRgbaPicture& picture, int bitCount);
+
+// The record that describes planes built for an icon of iconSize, or for a
+// picture of width × height; it points into planes, which must outlive it.
 IconImage MakeIconImage(const IconPlanes& planes, int iconSize);
+IconImage MakeIconImage(const IconPlanes& planes, int width, int height);
 
 // One picture of an icon or cursor file: the first eight bytes of its
 // directory entry as stored (width, height, colour count, reserved, then
@@ -57,6 +65,9 @@ inline constexpr std::uint16_t kCursorFileType = 2;
 // The entry for image: the bitmap header and both planes, with planes and bit
 // count left 0 in the directory, where readers do not look for them.
 IconFileEntry MakeIconEntry(const IconImage& image);
+
+// The entry for a picture of width × height stored as the PNG stream png.
+IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int height);
 
 // A file of the type holding the entries in their order, each image stored
 // after the directory in the same order; sizes and offsets are computed here.
