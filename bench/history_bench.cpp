@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recording a step and undoing one, in the history alone and through the
 // window; the shared floor sets them against copying the view's 256 KiB.
+// Offscreen: nothing here reaches an X server.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,15 +17,24 @@ TColor Shade(std::int64_t i) {
     return RGB(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 1);
 }
 
-// A full history: each step also drops the oldest.
+// Every pixel of the picture new, as a fill of the whole square makes it.
+void Repaint(TRaster& surface, std::int64_t i) {
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) surface.SetPixel(x, y, Shade(i + x + 32 * y));
+    surface.Changed();
+}
+
+// A full history of full-picture steps: each step also drops the oldest.
 void FillHistory(THistory& history, TRaster& surface) {
     for (std::size_t i = 0; i < THistory::kMaxSteps; ++i) {
         history.Begin(PictureState::Of(surface, 32, 8));
-        surface.SetPixel(0, 0, Shade(static_cast<std::int64_t>(i)));
-        history.Commit(StepKind::Pencil, PictureState::Of(surface, 32, 8));
+        Repaint(surface, static_cast<std::int64_t>(i));
+        history.Commit(StepKind::Flood, PictureState::Of(surface, 32, 8));
     }
 }
 
+// The two copies of the state and the comparison of a one-pixel gesture, and
+// the oldest step dropped; not the gesture.
 void BM_HistoryRecordStep(benchmark::State& state) {
     THistory history;
     TRaster surface(32, 32);
@@ -39,7 +49,8 @@ void BM_HistoryRecordStep(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryRecordStep);
 
-// An undo and a redo per iteration.
+// An undo and a redo of a full-picture step per iteration, in the history
+// alone: the exchange of states, no surface written, nothing painted.
 void BM_HistoryUndoAndRedo(benchmark::State& state) {
     THistory history;
     TRaster surface(32, 32);
@@ -62,7 +73,8 @@ std::unique_ptr<TForm1> ShownForm() {
 }
 
 // A gesture's bookkeeping in the window: the state at the press, the
-// comparison and the step at the release, the Edit menu's captions.
+// comparison and the step at the release, the Edit menu's captions. The pixel
+// is set without notice, so no view repaints: the gesture's drawing is left out.
 void BM_FormRecordStep(benchmark::State& state) {
     const auto form = ShownForm();
     FillHistory(form->History, form->WorkingSurface());
@@ -75,13 +87,19 @@ void BM_FormRecordStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FormRecordStep);
 
-// Ctrl+Z and Ctrl+Y in the window, the magnified view repainted each time.
+// Undo and redo of a full-picture step through the window, each followed by
+// the events it posts: both views redrawn whole and painted into the offscreen
+// platform's backing store, the Edit menu's captions. No X server, and the
+// key press that would choose the item is left out.
 void BM_FormUndoAndRedo(benchmark::State& state) {
     const auto form = ShownForm();
     FillHistory(form->History, form->WorkingSurface());
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         form->UndoItemClick(form->UndoItem);
+        QCoreApplication::processEvents();
         form->RedoItemClick(form->RedoItem);
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_FormUndoAndRedo);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the 32 × 32 picture of a four-entry icon (16, 32, 48 as 32-bit
-// bitmaps, 256 as PNG): the program's reader against Qt's own ico reader.
+// bitmaps, 256 as PNG) from bytes in memory: the program's reader against Qt's
+// own ico reader. Both read the directory and decode the one entry each time;
+// the file's reading from disk is left out.
 
 #include <benchmark/benchmark.h>
 
@@ -9,43 +11,40 @@
 #include <QImage>
 #include <QImageReader>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "iconfile/IconLayout.h"
 #include "iconfile/IconReader.h"
+#include "iconfile/IconWriter.h"
 
 namespace {
 
-void AppendU16(QByteArray& out, std::uint32_t v) {
-    out.append(static_cast<char>(v & 0xFF));
-    out.append(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void AppendU32(QByteArray& out, std::uint32_t v) {
-    AppendU16(out, v & 0xFFFF);
-    AppendU16(out, v >> 16);
-}
+using IconLayout::BitmapHeader;
+using IconLayout::DirectoryEntry;
+using IconLayout::Put;
 
 // A 32-bit entry with a gradient, some translucency and an AND mask.
-QByteArray BitmapEntry(int side) {
-    QByteArray out;
-    for (const std::uint32_t field : {40u, std::uint32_t(side), std::uint32_t(side * 2)})
-        AppendU32(out, field);
-    AppendU16(out, 1);
-    AppendU16(out, 32);
-    for (int i = 0; i < 6; ++i) AppendU32(out, 0);
+std::vector<std::uint8_t> BitmapEntry(int side) {
+    std::vector<std::uint8_t> out(BitmapHeader::Bytes, 0);
+    Put(out, BitmapHeader::HeaderBytes, BitmapHeader::Bytes);
+    Put(out, BitmapHeader::Width, static_cast<std::uint32_t>(side));
+    Put(out, BitmapHeader::Height, static_cast<std::uint32_t>(side * 2));
+    Put(out, BitmapHeader::Planes, 1);
+    Put(out, BitmapHeader::BitCount, 32);
     for (int y = side - 1; y >= 0; --y)
         for (int x = 0; x < side; ++x) {
-            out.append(static_cast<char>(x * 255 / side));
-            out.append(static_cast<char>(y * 255 / side));
-            out.append(static_cast<char>(128));
-            out.append(static_cast<char>(x < side / 2 ? 255 : 128));
+            out.push_back(static_cast<std::uint8_t>(x * 255 / side));
+            out.push_back(static_cast<std::uint8_t>(y * 255 / side));
+            out.push_back(128);
+            out.push_back(x < side / 2 ? 255 : 128);
         }
     const int maskStride = (side + 31) / 32 * 4;
-    out.append(QByteArray(maskStride * side, '\0'));
+    out.resize(out.size() + static_cast<std::size_t>(maskStride * side), 0);
     return out;
 }
 
-QByteArray PngEntry(int side) {
+std::vector<std::uint8_t> PngEntry(int side) {
     QImage image(side, side, QImage::Format_ARGB32);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) image.setPixel(x, y, qRgba(x, y, 128, (x + y) & 0xFF));
@@ -53,30 +52,23 @@ QByteArray PngEntry(int side) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "png");
-    return png;
+    return {png.begin(), png.end()};
 }
 
 QByteArray FourEntryIcon() {
-    const std::vector<QByteArray> entries = {BitmapEntry(16), BitmapEntry(32), BitmapEntry(48),
-                                             PngEntry(256)};
-    const int sides[] = {16, 32, 48, 0};
-    QByteArray out;
-    AppendU16(out, 0);
-    AppendU16(out, 1);
-    AppendU16(out, static_cast<std::uint32_t>(entries.size()));
-    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        out.append(static_cast<char>(sides[i]));
-        out.append(static_cast<char>(sides[i]));
-        AppendU16(out, 0);
-        AppendU16(out, 1);
-        AppendU16(out, 32);
-        AppendU32(out, static_cast<std::uint32_t>(entries[i].size()));
-        AppendU32(out, offset);
-        offset += static_cast<std::uint32_t>(entries[i].size());
+    const int sides[] = {16, 32, 48, 256};
+    std::vector<IconFileEntry> entries;
+    for (const int side : sides) {
+        IconFileEntry entry;
+        entry.Image = side == 256 ? PngEntry(side) : BitmapEntry(side);
+        Put(entry.Directory, DirectoryEntry::Width, side == 256 ? 0 : side);
+        Put(entry.Directory, DirectoryEntry::Height, side == 256 ? 0 : side);
+        Put(entry.Directory, DirectoryEntry::Planes, 1);
+        Put(entry.Directory, DirectoryEntry::BitCount, 32);
+        entries.push_back(std::move(entry));
     }
-    for (const QByteArray& e : entries) out.append(e);
-    return out;
+    const std::vector<std::uint8_t> file = ComposeIconFile(kIconFileType, entries);
+    return {reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())};
 }
 
 const QByteArray& IconBytes() {
@@ -96,12 +88,15 @@ void TessoraReadIcon(benchmark::State& state) {
 }
 BENCHMARK(TessoraReadIcon);
 
+// The buffer and the reader (with its plugin looked up) are made once; each
+// pass rewinds the buffer and reads the entry again.
 void QtImageReader(benchmark::State& state) {
     QByteArray bytes = IconBytes();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
     for (auto _ : state) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "ico");
+        buffer.seek(0);
         reader.jumpToImage(1);
         const QImage image = reader.read();
         benchmark::DoNotOptimize(image.constBits());

@@ -13,6 +13,7 @@
 
 #include "Floor.h"
 #include "platform/Application.h"
+#include "platform/QtQuestions.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TApplication application(argc, argv);
+    Application->SetQuestions(std::make_unique<TQtQuestions>());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -27,6 +27,8 @@ void BM_StretchIconToView(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchIconToView);
 
+// A diagonal across the 32 × 32 surface with a pen of 1 and of 3 pixels, in the
+// raster alone: no view is told.
 void BM_LineAcrossSurface(benchmark::State& state) {
     TRaster surface(32, 32);
     TCanvas canvas(surface);
@@ -40,7 +42,8 @@ void BM_LineAcrossSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_LineAcrossSurface)->Arg(1)->Arg(3);
 
-// Each pass fills the whole surface, alternating black and white.
+// Each pass fills the whole surface, alternating black and white; the raster
+// alone, no view.
 void BM_FloodWholeSurface(benchmark::State& state) {
     TRaster surface(32, 32, clWhite);
     TCanvas canvas(surface);

@@ -2,8 +2,8 @@
 // The File menu commands and the unsaved-drawing question.
 #include <algorithm>
 
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "iconfile/IconChoices.h"
 #include "iconfile/IconLoader.h"
 #include "platform/Application.h"
@@ -31,7 +31,7 @@ bool TForm1::SaveIcon(bool UseName) {
 
 void TForm1::N16x161Click(QObject* Sender) {
     if (!QuerySave()) return;
-    N9Click(Sender);
+    ClearIconSquare();
     if (Sender == N16x161) {
         IconSize = 16;
     } else if (Sender == N32x321) {
@@ -92,7 +92,7 @@ void TForm1::OpenEntryItemClick(QObject* Sender) {
     }
 }
 
-bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject* Sender) {
+bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject*) {
     if (icon.IsEmpty()) {
         ShowNotice(
             "Не удалось загрузить файл, возможно он имеет\r"
@@ -113,7 +113,7 @@ bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject* Sender) {
             0);
         return false;
     }
-    N9Click(Sender);
+    ClearIconSquare();
     SurfaceCanvas().Draw(0, 0, icon);
     ResizeViews();
     SaveDialog->FileName = OpenDialog->FileName;

@@ -6,8 +6,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "platform/Application.h"
 
 namespace {

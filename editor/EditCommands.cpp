@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "editor/ToolTable.h"
+#include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
 
 PictureState TForm1::CurrentPicture() const {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Commands that change the whole picture at once, each one step of the history.
-// Convert, invert and clear leave Modified alone.
+// Commands that change the whole picture at once, each one step of the history
+// and each a change the user made: the picture is marked unsaved.
 #include "editor/Unit1.h"
 #include "raster/Operations.h"
 #include "raster/Transform.h"
@@ -24,6 +24,7 @@ void TForm1::N10Click(QObject* Sender) {
     Zoom = 256 / newSize;
     ResizeViews();
     ShowIconSize();
+    Modified = 1;
     EndCommand(newSize == 16 ? StepKind::ConvertTo16 : StepKind::ConvertTo32);
 }
 
@@ -32,15 +33,21 @@ void TForm1::N8Click(QObject*) {
     InvertRect(WorkingSurface(), {0, 0, IconSize, IconSize});
     SmallIcon->update();
     BigIconPaint(BigIcon);
+    Modified = 1;
     EndCommand(StepKind::Invert);
 }
 
 void TForm1::N9Click(QObject*) {
     BeginCommand();
+    ClearIconSquare();
+    Modified = 1;
+    EndCommand(StepKind::Clear);
+}
+
+void TForm1::ClearIconSquare() {
     SurfaceCanvas().Brush.Color = BackColor;
     SurfaceCanvas().FillRect({0, 0, IconSize, IconSize});
     BigIconPaint(BigIcon);
-    EndCommand(StepKind::Clear);
 }
 
 void TForm1::N32Click(QObject*) {
@@ -48,7 +55,6 @@ void TForm1::N32Click(QObject*) {
     RefreshPreview();
 }
 
-// Unlike the commands above, a mirror or a turn is a change the user made.
 void TForm1::FlipItemClick(QObject* Sender) {
     struct Turn {
         TMenuItem* item;

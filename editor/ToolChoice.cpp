@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a tool: its button goes down, and both views take its cursor.
-#include "editor/ToolTable.h"
+#include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
 
 #include <QKeyEvent>

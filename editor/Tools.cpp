@@ -4,7 +4,7 @@
 #include <array>
 
 #include "editor/ShiftSnap.h"
-#include "editor/ToolTable.h"
+#include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 #include "raster/Operations.h"

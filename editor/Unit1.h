@@ -103,7 +103,8 @@ class TForm1 : public TForm {
     TSaveDialog* ExportDialog;
     TColorDialog* ColorDialog;
 
-    // Choosing a tool (editor/ToolChoice.cpp); the records are in editor/ToolTable.h.
+    // Choosing a tool (editor/ToolChoice.cpp); the records are the table in
+    // editor/Tools.cpp, their fields in editor/ToolRecords.h.
     void PencilButtonClick(QObject* Sender);  // every tool button
     void N15Click(QObject* Sender);           // Инструменты › Карандаш
     void N16Click(QObject* Sender);           // Инструменты › Линия
@@ -124,7 +125,9 @@ class TForm1 : public TForm {
     // Views (editor/Views.cpp).
     void BigIconPaint(QObject* Sender);
     bool MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) const;
-    // Detail, when given, is a line of its own after the formatted text.
+
+    // The program's message box (editor/Notices.cpp). Detail, when given, is a
+    // line of its own after the formatted text.
     void ShowNotice(const char* Format, int Code, const QString& Detail = QString());
 
     // Drawing tools (editor/Tools.cpp).
@@ -138,6 +141,8 @@ class TForm1 : public TForm {
     void N10Click(QObject* Sender);  // Рисунок › Преобразовать к › 16x16 and 32x32 пикселей
     void N8Click(QObject* Sender);  // Рисунок › Инвертировать
     void N9Click(QObject* Sender);  // Рисунок › Очистить
+    // What Clear does to the picture, which New and Open start from; no step, no unsaved mark.
+    void ClearIconSquare();
     void N32Click(QObject* Sender);  // Рисунок › Использовать прозрачность
     void AlphaChannelItemClick(QObject* Sender);  // Рисунок › Сохранять с альфа-каналом
     // Рисунок › Отразить по горизонтали, по вертикали, Повернуть по и против часовой стрелки.
@@ -195,7 +200,7 @@ class TForm1 : public TForm {
     void N6Click(QObject* Sender);  // Файл › Выход
     void FormClose(QObject* Sender, TCloseAction& Action) override;
 
-    // Exchange with other programs (editor/Exchange.cpp, editor/DropFiles.cpp).
+    // Exchange with other programs (editor/ExchangeCommands.cpp, editor/DropFiles.cpp).
     void ImportItemClick(QObject* Sender);  // Файл › Импорт рисунка...
     void ExportItemClick(QObject* Sender);  // Файл › Экспорт в PNG...
     void CopyItemClick(QObject* Sender);    // Правка › Копировать

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The two editing views and the program's message box.
-#include <QString>
+// The two editing views.
 
 #include "editor/PixelGrid.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
-#include "platform/Application.h"
 #include "raster/Operations.h"
 
 bool TForm1::MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) const {
@@ -61,18 +58,4 @@ void TForm1::ResizeViews() {
 
 void TForm1::ShowIconSize() {
     Label1->setText(SmallIcon->width() == 32 ? "32x32" : "16x16");
-}
-
-void TForm1::ShowNotice(const char* Format, int Code, const QString& Detail) {
-    // The formats are the program's own texts with at most one %d; it is
-    // substituted here rather than handed to printf.
-    QString text = QString::fromUtf8(Format);
-    const qsizetype at = text.indexOf("%d");
-    if (at >= 0) text.replace(at, 2, QString::number(Code));
-    constexpr int kBufferCharacters = 128;
-    text.truncate(kBufferCharacters - 1);
-    // Not cut to the buffer: it may carry a long file name.
-    if (!Detail.isEmpty()) text += "\n" + Detail;
-    Application->MessageBox(text, ProgramTitle,
-                            MB_OK | (Code != 0 ? MB_ICONERROR : MB_ICONINFORMATION));
 }

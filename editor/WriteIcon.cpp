@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture: the two planes from the surface, the file, the caption.
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "iconfile/IconLoader.h"
 #include "iconfile/IconMerge.h"
 #include "iconfile/IconWriter.h"

@@ -20,9 +20,7 @@ IconFileEntry KeptEntry(std::span<const std::uint8_t> target, const IconEntryInf
     return kept;
 }
 
-int HotSpotField(const IconEntryInfo& entry, std::size_t at) {
-    return entry.Directory[at] | (entry.Directory[at + 1] << 8);
-}
+using IconLayout::DirectoryEntry;
 
 // The hot spot of the first entry replaced; with none replaced, the first
 // entry's, scaled to the picture's size so it points at the same place.
@@ -32,16 +30,14 @@ void TakeHotSpot(const IconListing& listing, int iconSize, IconFileEntry& pictur
                      [&](const IconEntryInfo& entry) { return IsOfSize(entry, iconSize); });
     const IconEntryInfo& source =
         replaced != listing.Entries.end() ? *replaced : listing.Entries.front();
-    int x = HotSpotField(source, 4);
-    int y = HotSpotField(source, 6);
+    auto x = static_cast<int>(IconLayout::Get(source.Directory, DirectoryEntry::HotSpotX));
+    auto y = static_cast<int>(IconLayout::Get(source.Directory, DirectoryEntry::HotSpotY));
     if (replaced == listing.Entries.end()) {
         x = std::min(x * iconSize / source.Width, iconSize - 1);
         y = std::min(y * iconSize / source.Height, iconSize - 1);
     }
-    picture.Directory[4] = static_cast<std::uint8_t>(x);
-    picture.Directory[5] = static_cast<std::uint8_t>(x >> 8);
-    picture.Directory[6] = static_cast<std::uint8_t>(y);
-    picture.Directory[7] = static_cast<std::uint8_t>(y >> 8);
+    IconLayout::Put(picture.Directory, DirectoryEntry::HotSpotX, static_cast<std::uint32_t>(x));
+    IconLayout::Put(picture.Directory, DirectoryEntry::HotSpotY, static_cast<std::uint32_t>(y));
 }
 
 }  // namespace

@@ -8,20 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "iconfile/IconLayout.h"
 #include "iconfile/PngEntry.h"
 
 namespace {
 
-constexpr int kMaxEdge = 256;
-constexpr std::uint64_t kDirectoryHeaderBytes = 6;
-constexpr std::uint64_t kDirectoryEntryBytes = 16;
-constexpr std::uint16_t kTypeIcon = 1;
-constexpr std::uint16_t kTypeCursor = 2;
+using IconLayout::BitmapHeader;
+using IconLayout::Directory;
+using IconLayout::DirectoryEntry;
+using IconLayout::TField;
 
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiRle8 = 1;
-constexpr std::uint32_t kBiRle4 = 2;
-constexpr std::uint32_t kBiBitfields = 3;
+constexpr int kMaxEdge = 256;
 
 constexpr char kTruncated[] = "данные изображения обрезаны";
 constexpr char kBadPng[] = "повреждённые данные PNG";
@@ -50,16 +47,10 @@ class TBytes {
         if (!Contains(offset, length)) Refuse(kTruncated);
         return TBytes(Data.subspan(offset, length));
     }
-    std::uint16_t U16(std::uint64_t offset) const {
-        const auto b = Slice(offset, 2).Data;
-        return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    // A field of the header these bytes start with.
+    std::uint32_t Field(TField field) const {
+        return IconLayout::Get(Slice(0, field.End()).Data, field);
     }
-    std::uint32_t U32(std::uint64_t offset) const {
-        const auto b = Slice(offset, 4).Data;
-        return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-               (std::uint32_t{b[3]} << 24);
-    }
-    std::int32_t S32(std::uint64_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
 
   private:
     std::span<const std::uint8_t> Data;
@@ -104,17 +95,18 @@ std::uint64_t RowStride(std::uint64_t width, std::uint64_t bitsPerPixel) {
 // anything the decoder below would have to guess at.
 void ReadBitmapHeader(TEntry& entry) {
     const TBytes& data = entry.Data;
-    const std::uint32_t headerBytes = data.U32(0);
-    // BITMAPINFOHEADER, or its V4/V5 extensions, whose extra fields we ignore.
-    if (headerBytes != 40 && headerBytes != 108 && headerBytes != 124)
+    const std::uint32_t headerBytes = data.Field(BitmapHeader::HeaderBytes);
+    // The first version of the header, or a later one, whose extra fields we ignore.
+    if (headerBytes != BitmapHeader::Bytes && headerBytes != BitmapHeader::V4Bytes &&
+        headerBytes != BitmapHeader::V5Bytes)
         Refuse("неподдерживаемый заголовок изображения: " + std::to_string(headerBytes) + " байт");
     if (!data.Contains(0, headerBytes)) Refuse(kTruncated);
 
-    const std::int32_t width = data.S32(4);
-    const std::int32_t storedHeight = data.S32(8);
-    const int depth = data.U16(14);
-    const std::uint32_t compression = data.U32(16);
-    const std::uint32_t colorsUsed = data.U32(32);
+    const auto width = static_cast<std::int32_t>(data.Field(BitmapHeader::Width));
+    const auto storedHeight = static_cast<std::int32_t>(data.Field(BitmapHeader::Height));
+    const auto depth = static_cast<int>(data.Field(BitmapHeader::BitCount));
+    const std::uint32_t compression = data.Field(BitmapHeader::Compression);
+    const std::uint32_t colorsUsed = data.Field(BitmapHeader::ColorsUsed);
 
     if (storedHeight < 0) Refuse("изображение записано сверху вниз, в иконке так нельзя");
     // The stored height covers the colour plane and the mask stacked.
@@ -127,21 +119,21 @@ void ReadBitmapHeader(TEntry& entry) {
 
     TBitmapLayout& layout = entry.Bitmap;
     std::uint64_t cursor = headerBytes;
-    if (compression == kBiRle8 || compression == kBiRle4) {
+    if (compression == IconLayout::kRunLength8 || compression == IconLayout::kRunLength4) {
         Refuse("сжатие RLE в иконках не поддерживается");
-    } else if (compression == kBiBitfields && (depth == 16 || depth == 32)) {
-        // The three masks sit at offset 40 in every header version; only
-        // after the short header do they take room of their own.
-        const std::uint32_t red = data.U32(40);
-        const std::uint32_t green = data.U32(44);
-        const std::uint32_t blue = data.U32(48);
-        if (headerBytes == 40) cursor += 12;
+    } else if (compression == IconLayout::kBitfields && (depth == 16 || depth == 32)) {
+        // The three masks sit at the same place in every header version; only
+        // after the first version's header do they take room of their own.
+        const std::uint32_t red = data.Field(BitmapHeader::RedMask);
+        const std::uint32_t green = data.Field(BitmapHeader::GreenMask);
+        const std::uint32_t blue = data.Field(BitmapHeader::BlueMask);
+        if (headerBytes == BitmapHeader::Bytes) cursor += BitmapHeader::MaskBytes;
         const bool is555 = red == 0x7C00 && green == 0x03E0 && blue == 0x001F;
         const bool is565 = red == 0xF800 && green == 0x07E0 && blue == 0x001F;
         const bool is888 = red == 0xFF0000 && green == 0xFF00 && blue == 0xFF;
         if (depth == 16 ? !(is555 || is565) : !is888) Refuse("неподдерживаемые маски цветов");
         layout.Is565 = is565;
-    } else if (compression != kBiRgb) {
+    } else if (compression != IconLayout::kUncompressed) {
         Refuse("неподдерживаемое сжатие изображения: " + std::to_string(compression));
     }
 
@@ -154,7 +146,7 @@ void ReadBitmapHeader(TEntry& entry) {
     layout.PaletteOffset = cursor;
     // Deeper images may still carry a colour table; it is skipped, not used.
     const std::uint64_t tableEntries = depth <= 8 ? layout.PaletteCount : colorsUsed;
-    cursor += tableEntries * 4;
+    cursor += tableEntries * BitmapHeader::PaletteEntryBytes;
 
     const auto rows = static_cast<std::uint64_t>(height);
     layout.ColorOffset = cursor;
@@ -195,8 +187,8 @@ void ReadPngHeader(TEntry& entry) {
     entry.BitDepth = info->BitDepth;
 }
 
-int DirectoryEdge(std::uint8_t stored) {
-    return stored == 0 ? 256 : stored;
+int DirectoryEdge(std::uint32_t stored) {
+    return stored == 0 ? 256 : static_cast<int>(stored);
 }
 
 // The directory read once: every entry listed, and beside each that this
@@ -208,14 +200,14 @@ struct TDirectory {
 
 void ReadEntry(const TBytes& file, std::uint64_t index, std::uint64_t directoryEnd,
                TDirectory& directory) {
-    const std::uint64_t field = kDirectoryHeaderBytes + kDirectoryEntryBytes * index;
+    const std::uint64_t entryAt = IconLayout::DirectoryEntryAt(index);
     IconEntryInfo info;
-    const auto stored = file.Slice(field, kDirectoryEntryBytes).Span();
+    const auto stored = file.Slice(entryAt, DirectoryEntry::Bytes).Span();
     std::copy(stored.begin(), stored.end(), info.Directory.begin());
-    info.Size = file.U32(field + 8);
-    info.Offset = file.U32(field + 12);
-    info.Width = DirectoryEdge(stored[0]);
-    info.Height = DirectoryEdge(stored[1]);
+    info.Size = IconLayout::Get(stored, DirectoryEntry::ImageBytes);
+    info.Offset = IconLayout::Get(stored, DirectoryEntry::ImageAt);
+    info.Width = DirectoryEdge(IconLayout::Get(stored, DirectoryEntry::Width));
+    info.Height = DirectoryEdge(IconLayout::Get(stored, DirectoryEntry::Height));
     info.InFile = info.Offset >= directoryEnd && file.Contains(info.Offset, info.Size);
 
     std::optional<TEntry> entry;
@@ -263,12 +255,13 @@ std::vector<std::size_t> CandidateOrder(const TDirectory& directory) {
 
 // The file's header; the end of its directory.
 std::uint64_t ReadFileHeader(const TBytes& file, std::uint16_t& type, std::uint16_t& count) {
-    if (file.Size() < kDirectoryHeaderBytes) Refuse("файл слишком короткий");
-    type = file.U16(2);
-    if (file.U16(0) != 0 || (type != kTypeIcon && type != kTypeCursor))
+    if (file.Size() < Directory::Bytes) Refuse("файл слишком короткий");
+    type = static_cast<std::uint16_t>(file.Field(Directory::Type));
+    if (file.Field(Directory::Reserved) != 0 ||
+        (type != IconLayout::kIconFileType && type != IconLayout::kCursorFileType))
         Refuse("это не файл иконки");
-    count = file.U16(4);
-    const std::uint64_t directoryEnd = kDirectoryHeaderBytes + kDirectoryEntryBytes * count;
+    count = static_cast<std::uint16_t>(file.Field(Directory::Count));
+    const std::uint64_t directoryEnd = IconLayout::DirectoryEntryAt(count);
     if (!file.Contains(0, directoryEnd)) Refuse("каталог изображений обрезан");
     return directoryEnd;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "iconfile/IconLayout.h"
 #include "raster/IconPicture.h"
 
 struct IconReadResult {
@@ -24,8 +25,9 @@ enum class IconEntryFormat { Bitmap, Png };
 
 // One entry of an icon or cursor file as listed, before its pixels are read.
 struct IconEntryInfo {
-    std::array<std::uint8_t, 16> Directory{};  // its directory entry as stored
-    std::uint64_t Offset = 0;                  // where its image lies in the file
+    // Its directory entry as stored (IconLayout::DirectoryEntry).
+    std::array<std::uint8_t, IconLayout::DirectoryEntry::Bytes> Directory{};
+    std::uint64_t Offset = 0;  // where its image lies in the file
     std::uint64_t Size = 0;
     bool InFile = false;  // that range lies after the directory, inside the file
     // From the entry's own header; where that cannot be read, width and

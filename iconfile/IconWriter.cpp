@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "iconfile/IconWriter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <utility>
@@ -11,9 +12,10 @@ namespace {
 // row stride the format asks for at 16 as well.
 constexpr std::size_t kMaskRowBytes = 4;
 
-constexpr std::size_t kDirectoryHeaderBytes = 6;
-constexpr std::size_t kDirectoryEntryBytes = 16;
-constexpr std::size_t kBitmapHeaderBytes = 40;
+using IconLayout::BitmapHeader;
+using IconLayout::Directory;
+using IconLayout::DirectoryEntry;
+using IconLayout::Put;
 
 constexpr bool IsSupportedIconSize(int iconSize) {
     return iconSize == 16 || iconSize == 32;
@@ -35,34 +37,6 @@ std::size_t ColorPlaneBytes(const IconImage& image) {
 std::size_t MaskPlaneBytes(const IconImage& image) {
     return RowBytes(image.Width, 1) * static_cast<std::size_t>(image.Height);
 }
-
-// 256 is stored as 0 in a directory entry's one byte.
-std::uint8_t DirectorySide(int side) {
-    return static_cast<std::uint8_t>(side == 256 ? 0 : side);
-}
-
-class LittleEndianWriter {
-  public:
-    explicit LittleEndianWriter(std::size_t capacity) { bytes_.reserve(capacity); }
-
-    void U8(std::uint32_t value) { bytes_.push_back(static_cast<std::uint8_t>(value)); }
-    void U16(std::uint32_t value) {
-        U8(value);
-        U8(value >> 8);
-    }
-    void U32(std::uint32_t value) {
-        U16(value);
-        U16(value >> 16);
-    }
-    void Bytes(const std::uint8_t* data, std::size_t count) {
-        bytes_.insert(bytes_.end(), data, data + count);
-    }
-
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-
-  private:
-    std::vector<std::uint8_t> bytes_;
-};
 
 }  // namespace
 
@@ -167,50 +141,59 @@ IconFileEntry MakeIconEntry(const IconImage& image) {
     // Colour count 0: the image has no palette. Planes and bit count stay 0
     // here: readers take them from the bitmap header, the only place that
     // carries them.
-    entry.Directory = {DirectorySide(image.Width), DirectorySide(image.Height)};
+    Put(entry.Directory, DirectoryEntry::Width, width);
+    Put(entry.Directory, DirectoryEntry::Height, height);
 
-    LittleEndianWriter out(kBitmapHeaderBytes + colorBytes + maskBytes);
-    out.U32(kBitmapHeaderBytes);
-    out.U32(width);
-    out.U32(2 * height);  // the colour plane and the mask together
-    out.U16(image.Planes);
-    out.U16(image.BitCount);
-    for (int field = 0; field < 6; ++field) {
-        out.U32(0);  // compression, image size, resolutions, colours used and important
-    }
-    out.Bytes(image.ColorBits, colorBytes);
-    out.Bytes(image.MaskBits, maskBytes);
-    entry.Image = out.Take();
+    // Uncompressed, no palette; the image size, resolutions and important
+    // colours 0, as readers ignore them.
+    entry.Image.assign(BitmapHeader::Bytes, 0);
+    Put(entry.Image, BitmapHeader::HeaderBytes, BitmapHeader::Bytes);
+    Put(entry.Image, BitmapHeader::Width, width);
+    Put(entry.Image, BitmapHeader::Height, 2 * height);
+    Put(entry.Image, BitmapHeader::Planes, image.Planes);
+    Put(entry.Image, BitmapHeader::BitCount, image.BitCount);
+    entry.Image.reserve(BitmapHeader::Bytes + colorBytes + maskBytes);
+    entry.Image.insert(entry.Image.end(), image.ColorBits, image.ColorBits + colorBytes);
+    entry.Image.insert(entry.Image.end(), image.MaskBits, image.MaskBits + maskBytes);
     return entry;
 }
 
 IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int height) {
     assert(width > 0 && width <= 256 && height > 0 && height <= 256);
     IconFileEntry entry;
-    // Planes 1 and 32 bits, as the programs that write PNG entries fill them in.
-    entry.Directory = {DirectorySide(width), DirectorySide(height), 0, 0, 1, 0, 32, 0};
+    // 256 is cut to the byte's 0. Planes 1 and 32 bits, as the programs that
+    // write PNG entries fill them in.
+    Put(entry.Directory, DirectoryEntry::Width, static_cast<std::uint32_t>(width));
+    Put(entry.Directory, DirectoryEntry::Height, static_cast<std::uint32_t>(height));
+    Put(entry.Directory, DirectoryEntry::Planes, 1);
+    Put(entry.Directory, DirectoryEntry::BitCount, 32);
     entry.Image = std::move(png);
     return entry;
 }
 
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries) {
-    std::size_t offset = kDirectoryHeaderBytes + kDirectoryEntryBytes * entries.size();
+    std::size_t offset = IconLayout::DirectoryEntryAt(entries.size());
     std::size_t total = offset;
     for (const IconFileEntry& entry : entries) total += entry.Image.size();
 
-    LittleEndianWriter out(total);
-    out.U16(0);  // reserved
-    out.U16(type);
-    out.U16(static_cast<std::uint32_t>(entries.size()));
-    for (const IconFileEntry& entry : entries) {
-        out.Bytes(entry.Directory.data(), entry.Directory.size());
-        out.U32(static_cast<std::uint32_t>(entry.Image.size()));
-        out.U32(static_cast<std::uint32_t>(offset));
+    std::vector<std::uint8_t> out(offset);
+    out.reserve(total);
+    const std::span<std::uint8_t> directory(out);
+    Put(directory, Directory::Type, type);
+    Put(directory, Directory::Count, static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const IconFileEntry& entry = entries[i];
+        const auto stored =
+            directory.subspan(IconLayout::DirectoryEntryAt(i), DirectoryEntry::Bytes);
+        std::copy(entry.Directory.begin(), entry.Directory.end(), stored.begin());
+        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(entry.Image.size()));
+        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(offset));
         offset += entry.Image.size();
     }
-    for (const IconFileEntry& entry : entries) out.Bytes(entry.Image.data(), entry.Image.size());
-    return out.Take();
+    for (const IconFileEntry& entry : entries)
+        out.insert(out.end(), entry.Image.begin(), entry.Image.end());
+    return out;
 }
 
 std::vector<std::uint8_t> EncodeIconFile(const IconImage& image) {

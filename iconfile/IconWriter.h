@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "iconfile/IconLayout.h"
 #include "raster/Colour.h"
 #include "raster/Exchange.h"
 #include "raster/Raster.h"
@@ -50,17 +51,18 @@ IconPlanes BuildPicturePlanes(const TRgbaPicture& picture, int bitCount);
 IconImage MakeIconImage(const IconPlanes& planes, int iconSize);
 IconImage MakeIconImage(const IconPlanes& planes, int width, int height);
 
-// One picture of an icon or cursor file: the first eight bytes of its
-// directory entry as stored (width, height, colour count, reserved, then
-// planes and bit count for an icon, the hot spot for a cursor) and the bytes
-// of its image (a bitmap with its header, or a PNG stream).
+// One picture of an icon or cursor file: its directory entry up to where the
+// image lies, as stored (IconLayout::DirectoryEntry: width, height, colour
+// count, reserved, then planes and bit count for an icon, the hot spot for a
+// cursor), and the bytes of its image (a bitmap with its header, or a PNG
+// stream).
 struct IconFileEntry {
-    std::array<std::uint8_t, 8> Directory{};
+    std::array<std::uint8_t, IconLayout::DirectoryEntry::DescriptionBytes> Directory{};
     std::vector<std::uint8_t> Image;
 };
 
-inline constexpr std::uint16_t kIconFileType = 1;
-inline constexpr std::uint16_t kCursorFileType = 2;
+using IconLayout::kCursorFileType;
+using IconLayout::kIconFileType;
 
 // The entry for image: the bitmap header and both planes, with planes and bit
 // count left 0 in the directory, where readers do not look for them.

@@ -7,7 +7,6 @@
 #include <QTranslator>
 
 #include "platform/Form.h"
-#include "platform/QtQuestions.h"
 
 TApplication* Application = nullptr;
 
@@ -36,8 +35,7 @@ int& WithoutSharedMemoryFrames(int& argc) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(WithoutSharedMemoryFrames(argc), argv),
-      questions_(std::make_unique<TQtQuestions>()) {
+    : QApplication(WithoutSharedMemoryFrames(argc), argv) {
     Application = this;
     KeepNoSettings();
 }

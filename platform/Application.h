@@ -71,7 +71,8 @@ class TApplication : public QApplication {
     void SetCursor(int index, const QCursor& cursor) { cursors_[index] = cursor; }
     QCursor Cursor(int index) const;
 
-    // Tests install scripted questions here.
+    // Who answers: the program installs Qt's dialogs (ui/main.cpp), tests
+    // their scripted answers. Asking before either is installed is a fault.
     TQuestions& Questions() { return *questions_; }
     std::unique_ptr<TQuestions> SetQuestions(std::unique_ptr<TQuestions> questions);
 

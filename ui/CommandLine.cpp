@@ -6,7 +6,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Terminal.h"
-#include "iconfile/Caption.h"
+#include "editor/Caption.h"
 #include "platform/Dialogs.h"
 
 namespace {

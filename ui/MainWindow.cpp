@@ -8,10 +8,10 @@
 #include <QIcon>
 #include <QImage>
 
+#include "editor/Caption.h"
 #include "editor/HelpTopics.h"
-#include "editor/ToolTable.h"
+#include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "platform/Application.h"
 #include "platform/ImageExchange.h"
 #include "platform/Images.h"

@@ -10,8 +10,8 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "platform/Application.h"
 
 TAboutBox* AboutBox = nullptr;

@@ -10,11 +10,12 @@
 #include "cli/Commands.h"
 #include "cli/Inputs.h"
 #include "cli/Terminal.h"
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "iconfile/IconLoader.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/QtQuestions.h"
 #include "ui/CommandLine.h"
 #include "ui/Unit2.h"
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         if (type == QtWarningMsg || type == QtCriticalMsg) qWarning("%s", qPrintable(message));
     }
     heldMessages.clear();
+    Application->SetQuestions(std::make_unique<TQtQuestions>());
     try {
         Application->Initialize();
         Application->Title = ProgramTitle;

@@ -1,7 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up time and idle memory of programs on a private Xvfb, run interleaved, as a Markdown
-table of medians. Usage: measure.py RUNS NAME=PROGRAM [NAME=PROGRAM ...]; the first program is
-the one measured, the ratio is taken against the second."""
+table of medians with their ranges. Usage: measure.py RUNS NAME=PROGRAM [NAME=PROGRAM ...]
+[--save FILE] [--previous FILE]; the first program is the one measured, the ratio is taken
+against the second. --save keeps the figures as JSON; --previous says which medians fall
+outside the ranges of an earlier run saved so."""
+
+import json
 
 import select
 import statistics
@@ -90,7 +94,12 @@ def resident_kib(pid):
 
 def main():
     runs = int(sys.argv[1])
-    programs = dict(argument.split("=", 1) for argument in sys.argv[2:])
+    arguments = sys.argv[2:]
+    options = {}
+    while len(arguments) >= 2 and arguments[-2].startswith("--"):
+        options[arguments[-2]] = arguments[-1]
+        arguments = arguments[:-2]
+    programs = dict(argument.split("=", 1) for argument in arguments)
     names = list(programs)
     samples = {name: [] for name in names}
     server = harness.XServer()
@@ -113,10 +122,25 @@ def main():
     print(f"{runs} runs each, interleaved, medians; Xvfb {server.display}\n")
     print(f"| figure | {measured} | {reference} | ratio |")
     print("|---|---:|---:|---:|")
+    summary = {}
     for title, column, scale in figures:
-        medians = [statistics.median(sample[column] for sample in samples[name]) * scale
-                   for name in (measured, reference)]
-        print(f"| {title} | {medians[0]:.1f} | {medians[1]:.1f} | {medians[0] / medians[1]:.2f} |")
+        values = [[sample[column] * scale for sample in samples[name]]
+                  for name in (measured, reference)]
+        summary[title] = [(statistics.median(v), min(v), max(v)) for v in values]
+        cells = [f"{m:.1f} ({least:.1f}–{most:.1f})" for m, least, most in summary[title]]
+        ratio = summary[title][0][0] / summary[title][1][0]
+        print(f"| {title} | {cells[0]} | {cells[1]} | {ratio:.2f} |")
+    if "--save" in options:
+        Path(options["--save"]).write_text(json.dumps(summary, ensure_ascii=False))
+    if "--previous" in options and Path(options["--previous"]).exists():
+        previous = json.loads(Path(options["--previous"]).read_text())
+        missed = [f"{title}, {name}: {now[0]:.1f} outside {then[1]:.1f}–{then[2]:.1f}"
+                  for title in summary if title in previous
+                  for name, now, then in zip((measured, reference), summary[title],
+                                             previous[title])
+                  if not then[1] <= now[0] <= then[2]]
+        print("\nAgainst the previous run: each median of this run inside that run's range?\n")
+        print("\n".join(f"- not reproduced: {line}" for line in missed) or "- all reproduced")
 
 
 if __name__ == "__main__":

@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The floor for start-up time, memory and the cost of a drawing event: the least a Qt Widgets
-// program of the editor's shape does (a main window, a menu bar with four menus, one 256 x 256
-// view painted from a Format_RGB32 image). A move with the left button held sets the 8 x 8
-// cell under the pointer and repaints the whole view.
+// The floor for start-up time, memory and the cost of a drawing event: the least a careful Qt
+// Widgets programmer's program of the editor's shape does (a main window, a menu bar with four
+// menus, one 256 x 256 view painted from a Format_RGB32 image). A move with the left button
+// held sets the 8 x 8 cell under the pointer and repaints that cell alone (also when it was
+// set already, so that every move of a stroke costs a frame, as the editor's position label does).
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
 namespace {
 
 constexpr int kCell = 8;
+constexpr QRgb kInk = 0xFF000000u;
 
 class ImageView : public QWidget {
   public:
@@ -23,9 +26,9 @@ class ImageView : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.drawImage(rect(), image_);
+        for (const QRect& part : event->region()) painter.drawImage(part, image_, part);
     }
     void mousePressEvent(QMouseEvent* event) override { Draw(event); }
     void mouseMoveEvent(QMouseEvent* event) override { Draw(event); }
@@ -34,14 +37,14 @@ class ImageView : public QWidget {
     void Draw(const QMouseEvent* event) {
         if (!(event->buttons() & Qt::LeftButton)) return;
         const QPoint at = event->position().toPoint();
-        const QRect cell(at.x() / kCell * kCell, at.y() / kCell * kCell, kCell, kCell);
+        const QRect cell =
+            QRect(at.x() / kCell * kCell, at.y() / kCell * kCell, kCell, kCell) & image_.rect();
+        if (cell.isEmpty()) return;
         for (int y = cell.top(); y <= cell.bottom(); ++y) {
-            if (y < 0 || y >= image_.height()) continue;
             auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-            for (int x = cell.left(); x <= cell.right(); ++x)
-                if (x >= 0 && x < image_.width()) row[x] = qRgb(0, 0, 0);
+            for (int x = cell.left(); x <= cell.right(); ++x) row[x] = kInk;
         }
-        update();
+        update(cell);
     }
 
     QImage image_;

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* One paced pencil stroke through the X server, as a hand would make it, and what it cost the
- * program that drew it. Usage: stroke PID WINDOW LEFT TOP [MOVES [INTERVAL_US]]
+ * program that drew it and the server that showed it.
+ * Usage: stroke PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US]]
  *
- * The pointer goes to the middle of the 8 x 8 cell at the top-left corner of a 256 x 256 view
- * whose top-left corner is at (LEFT, TOP) on the screen, the left button goes down, and then
- * MOVES motions (default 2000), INTERVAL_US apart (default 1000), each to the next cell of a
- * snake over the 32 x 32 cells. The program's CPU time (all its threads, from /proc) is taken
- * over the motions and the frames they cause; the frames are the damage the X server reports
- * on WINDOW. Prints one line: cpu_ns moves frames last_frame_us, the last being the wall time
- * from the last motion to the last frame on the server. */
+ * The view is SIDE x SIDE screen pixels with its top-left corner at (LEFT, TOP) on the screen,
+ * in cells of CELL x CELL (one picture pixel each). The pointer goes to the middle of the
+ * top-left cell, the left button goes down, and then MOVES motions (default 2000), INTERVAL_US
+ * apart (default 1000), each to the next cell of a snake over the cells. The CPU time of the
+ * program (all its threads, from /proc) and of the X server (SERVER_PID) is taken over the
+ * motions and the frames they cause; the frames are the damage the X server reports on WINDOW.
+ * Prints one line: cpu_ns moves frames last_frame_us server_cpu_ns, last_frame_us being the
+ * wall time from the last motion to the last frame on the server. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -19,7 +21,9 @@
 #include <stdlib.h>
 #include <time.h>
 
-enum { kCell = 8, kCells = 32, kQuietNs = 300 * 1000 * 1000 };
+enum { kQuietNs = 300 * 1000 * 1000 };
+
+static int cell_side, cells;
 
 static long long now_ns(void) {
     struct timespec t;
@@ -53,10 +57,10 @@ static long long process_cpu_ns(int pid) {
 }
 
 static void cell_point(int step, int left, int top, int* x, int* y) {
-    const int row = step / kCells % kCells;
-    const int column = row % 2 == 0 ? step % kCells : kCells - 1 - step % kCells;
-    *x = left + column * kCell + kCell / 2;
-    *y = top + row * kCell + kCell / 2;
+    const int row = step / cells % cells;
+    const int column = row % 2 == 0 ? step % cells : cells - 1 - step % cells;
+    *x = left + column * cell_side + cell_side / 2;
+    *y = top + row * cell_side + cell_side / 2;
 }
 
 /* Reads what the server sent until the deadline; answers the number of damage reports and
@@ -81,16 +85,26 @@ static int wait_until(Display* display, int damage_event, long long deadline, lo
 }
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        fprintf(stderr, "usage: %s PID WINDOW LEFT TOP [MOVES [INTERVAL_US]]\n", argv[0]);
+    if (argc < 8) {
+        fprintf(stderr,
+                "usage: %s PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US]]\n",
+                argv[0]);
         return 2;
     }
     const int pid = atoi(argv[1]);
     const Window window = strtoul(argv[2], NULL, 0);
     const int left = atoi(argv[3]);
     const int top = atoi(argv[4]);
-    const int moves = argc > 5 ? atoi(argv[5]) : 2000;
-    const long long interval = (argc > 6 ? atoll(argv[6]) : 1000) * 1000LL;
+    const int side = atoi(argv[5]);
+    cell_side = atoi(argv[6]);
+    const int server = atoi(argv[7]);
+    const int moves = argc > 8 ? atoi(argv[8]) : 2000;
+    const long long interval = (argc > 9 ? atoll(argv[9]) : 1000) * 1000LL;
+    if (cell_side <= 0 || side < cell_side) {
+        fprintf(stderr, "stroke: a view of %d pixels has no cells of %d\n", side, cell_side);
+        return 2;
+    }
+    cells = side / cell_side;
 
     Display* display = XOpenDisplay(NULL);
     int damage_event, damage_error, xtest_event, xtest_error, major, minor;
@@ -110,6 +124,7 @@ int main(int argc, char** argv) {
     wait_until(display, damage_event, now_ns() + 200 * 1000 * 1000LL, &last_frame);
 
     const long long cpu_before = process_cpu_ns(pid);
+    const long long server_before = process_cpu_ns(server);
     long long deadline = now_ns();
     long long last_motion = 0;
     int frames = 0;
@@ -128,11 +143,12 @@ int main(int argc, char** argv) {
         frames += more;
     }
     const long long cpu = process_cpu_ns(pid) - cpu_before;
+    const long long server_cpu = process_cpu_ns(server) - server_before;
 
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
-    printf("%lld %d %d %.1f\n", cpu, moves, frames,
-           last_frame > last_motion ? (last_frame - last_motion) / 1e3 : 0.0);
+    printf("%lld %d %d %.1f %lld\n", cpu, moves, frames,
+           last_frame > last_motion ? (last_frame - last_motion) / 1e3 : 0.0, server_cpu);
     return 0;
 }

@@ -1,10 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""CPU per paced pencil move of programs on a private Xvfb, run interleaved, as Markdown table
-rows of medians. Usage: stroke.py RUNS HELPER NAME=PROGRAM [NAME=PROGRAM ...]; the first program
-is the one measured, the ratio is taken against the second. HELPER is the stroke program
-(stroke.c), which makes the motions and reads the CPU time; each NAME must be one of VIEWS."""
+"""CPU per paced pencil move of programs on a private Xvfb, run interleaved, as a Markdown table
+of medians with their ranges and their ratios to the fair floor of the same display scale.
+Usage: stroke.py RUNS HELPER TESSORA MINIMAL_QT XLIB [--save FILE] [--previous FILE]
 
+HELPER is the stroke program (stroke.c), which makes the motions and reads the CPU times of the
+program and of the X server. --save keeps every sample as JSON; --previous compares each median
+with the range of an earlier run saved so, and says which figures that run does not reproduce."""
+
+import json
+import random
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -18,64 +24,150 @@ MOVES = 2000
 INTERVAL_US = 1000
 SETTLE_SECONDS = 0.5
 
-# Where each program's 256 x 256 view lies in its window: its left edge, and the distance from
-# its bottom edge to the window's (the menu bar above varies with the font, the rest does not).
-VIEWS = {"tessora": (73, 51), "minimal Qt": (0, 0)}
+
+def white_icon_16(path):
+    """A 16 x 16 icon file, 24 bits with its mask, all white: opened, the editor is at zoom 16."""
+    side, stride, mask_stride = 16, 48, 4
+    image = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 24, 0, 0, 0, 0, 0, 0)
+    image += b"\xff" * (stride * side) + b"\0" * (mask_stride * side)
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", side, side, 0, 0, 1, 24,
+                                                           len(image), 22)
+    Path(path).write_bytes(directory + image)
 
 
-def stroke(server, home, name, program, helper):
-    """One start and one stroke: (CPU ns per move, damaged rectangles, ms from the last motion
-    to the last frame)."""
-    process = harness.Program(server, home, program)
+def open_preview(server, process, window):
+    window.key("alt+Cyrillic_er", "Cyrillic_em")
+    if not harness.wait_until(lambda: process.windows("^Просмотр$"), timeout=10):
+        raise RuntimeError("the preview window did not open")
+
+
+def grid_on(server, process, window):
+    window.key("ctrl+g")
+
+
+class Setup:
+    """One way to start a program and where its view lies: the view's left edge and the
+    distance from its bottom edge to the window's (the menu bar above varies with the font,
+    the rest does not), its side and the side of one picture pixel, in screen pixels."""
+
+    def __init__(self, name, program, left, bottom, side, cell, floor, arguments=(),
+                 environment=None, prepare=None):
+        self.name, self.program, self.floor = name, program, floor
+        self.left, self.bottom, self.side, self.cell = left, bottom, side, cell
+        self.arguments, self.environment, self.prepare = arguments, environment, prepare
+
+
+def setups(tessora, minimal_qt, xlib, icon16):
+    double = {"QT_SCALE_FACTOR": "2"}
+    qt1, qt2 = "minimal Qt", "minimal Qt at 2 ×"
+    return [
+        Setup(qt1, minimal_qt, 0, 0, 256, 8, qt1),
+        Setup("bare Xlib", xlib, 0, 0, 256, 8, qt1),
+        Setup("tessora", tessora, 73, 51, 256, 8, qt1),
+        Setup("tessora, preview open", tessora, 73, 51, 256, 8, qt1, prepare=open_preview),
+        Setup("tessora, grid at zoom 16", tessora, 73, 51, 256, 16, qt1, arguments=[icon16],
+              prepare=grid_on),
+        Setup(qt2, minimal_qt, 0, 0, 512, 16, qt2, environment=double),
+        Setup("bare Xlib at 2 ×", xlib, 0, 0, 512, 16, qt2, arguments=["2"]),
+        Setup("tessora at 2 ×", tessora, 146, 102, 512, 16, qt2, environment=double),
+        # A 256 × 256 page at zoom 1 goes here once the editor has pages of that size.
+    ]
+
+
+def stroke(server, home, setup, helper):
+    """One start and one stroke: CPU µs per move of the program and of the X server, damage
+    reports, ms from the last motion to the last frame."""
+    process = harness.Program(server, home, setup.program, setup.arguments, setup.environment)
     try:
         window = harness.wait_until(lambda: process.windows(".+"), timeout=10)
         if not window:
-            raise RuntimeError(f"{name} showed no window; its log:\n{process.log()}")
-        frame = window[0].geometry()
+            raise RuntimeError(f"{setup.name} showed no window; its log:\n{process.log()}")
+        window = window[0]
+        if setup.prepare:
+            setup.prepare(server, process, window)
+        frame = window.geometry()
         time.sleep(SETTLE_SECONDS)
-        left, bottom_margin = VIEWS[name]
-        top = frame.top + frame.height - bottom_margin - 256
+        top = frame.top + frame.height - setup.bottom - setup.side
         answer = subprocess.run(
-            [helper, str(process.pid), str(window[0].id), str(frame.left + left), str(top),
-             str(MOVES), str(INTERVAL_US)],
+            [helper, str(process.pid), str(window.id), str(frame.left + setup.left), str(top),
+             str(setup.side), str(setup.cell), str(server.process.pid), str(MOVES),
+             str(INTERVAL_US)],
             env={"DISPLAY": server.display}, check=True, capture_output=True, text=True)
-        cpu, moves, frames, last_frame_us = answer.stdout.split()
-        return int(cpu) / int(moves), int(frames), float(last_frame_us) / 1000
+        cpu, moves, frames, last_frame_us, server_cpu = answer.stdout.split()
+        return {"cpu": int(cpu) / int(moves) / 1e3, "server": int(server_cpu) / int(moves) / 1e3,
+                "frames": int(frames), "latency": float(last_frame_us) / 1e3}
     finally:
         process.stop()
 
 
+FIGURES = [("cpu", "CPU per move (µs)", 1), ("server", "X server CPU per move (µs)", 1),
+           ("frames", "damage reports per stroke", 0),
+           ("latency", "last motion → last frame (ms)", 2)]
+
+
+def summary(samples):
+    return {key: {"median": statistics.median(s[key] for s in runs),
+                  "least": min(s[key] for s in runs), "most": max(s[key] for s in runs)}
+            for key, _, _ in FIGURES for runs in [samples]}
+
+
 def main():
     runs = int(sys.argv[1])
-    helper = sys.argv[2]
-    programs = dict(argument.split("=", 1) for argument in sys.argv[3:])
-    names = list(programs)
-    samples = {name: [] for name in names}
+    helper, tessora, minimal_qt, xlib = sys.argv[2:6]
+    options = dict(zip(sys.argv[6::2], sys.argv[7::2]))
     server = harness.XServer()
     try:
         with tempfile.TemporaryDirectory(prefix="tessora-stroke-") as home:
-            for name in names:  # warm the page cache; not counted
-                stroke(server, home, name, programs[name], helper)
-            for run in range(runs):
-                for name in names if run % 2 == 0 else reversed(names):
-                    samples[name].append(stroke(server, home, name, programs[name], helper))
+            icon16 = str(Path(home) / "white16.ico")
+            white_icon_16(icon16)
+            chosen = setups(tessora, minimal_qt, xlib, icon16)
+            samples = {setup.name: [] for setup in chosen}
+            for setup in chosen:  # warm the page cache; not counted
+                stroke(server, home, setup, helper)
+            order = random.Random(29)
+            for _ in range(runs):
+                for setup in order.sample(chosen, len(chosen)):
+                    samples[setup.name].append(stroke(server, home, setup, helper))
     finally:
         server.stop()
 
-    measured, reference = names[0], names[1]
+    figures = {name: summary(runs) for name, runs in samples.items()}
+    if "--save" in options:
+        Path(options["--save"]).write_text(json.dumps({"samples": samples, "figures": figures},
+                                                      ensure_ascii=False, indent=1))
+    previous = None
+    if "--previous" in options and Path(options["--previous"]).exists():
+        previous = json.loads(Path(options["--previous"]).read_text())["figures"]
+
     print(f"{runs} strokes each of {MOVES} motions {INTERVAL_US} µs apart with the left button "
-          f"held, interleaved, medians; Xvfb {server.display}\n")
-    print(f"| figure | {measured} | {reference} | ratio |")
-    print("|---|---:|---:|---:|")
-    figures = [("CPU per paced pencil move (µs)", 0, 1e-3, 0),
-               ("damage reports from the X server per stroke", 1, 1, 0),
-               ("last motion → last frame on the X server (ms)", 2, 1, 2)]
-    for title, column, scale, decimals in figures:
-        medians = [statistics.median(sample[column] for sample in samples[name]) * scale
-                   for name in (measured, reference)]
-        ratio = f"{medians[0] / medians[1]:.2f}" if medians[1] else "-"
-        print(f"| {title} | {medians[0]:.{decimals or 1}f} | {medians[1]:.{decimals or 1}f} "
-              f"| {ratio} |")
+          f"held, every program in a random order in each round; medians (least–most); × is "
+          f"the ratio of the medians to the fair floor (the minimal Qt program at the same "
+          f"scale)\n")
+    print("| program | CPU per move (µs) | × | X server per move (µs) | × | frames | "
+          "last motion → last frame (ms) | × |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for setup in chosen:
+        mine, floor = figures[setup.name], figures[setup.floor]
+        cells = []
+        for key, _, decimals in FIGURES:
+            f = mine[key]
+            text = f"{f['median']:.{decimals}f}"
+            if key != "frames":
+                text += f" ({f['least']:.{decimals}f}–{f['most']:.{decimals}f})"
+            cells.append(text)
+            if key != "frames":
+                cells.append(f"{f['median'] / floor[key]['median']:.2f}"
+                             if floor[key]["median"] else "-")
+        print(f"| {setup.name} | " + " | ".join(cells) + " |")
+    if previous:
+        print("\nAgainst the previous run: each median of this run inside that run's range?\n")
+        missed = [f"{name}: {title} {figures[name][key]['median']:.2f} outside "
+                  f"{previous[name][key]['least']:.2f}–{previous[name][key]['most']:.2f}"
+                  for name in figures if name in previous
+                  for key, title, _ in FIGURES
+                  if not previous[name][key]["least"] <= figures[name][key]["median"]
+                  <= previous[name][key]["most"]]
+        print("\n".join(f"- not reproduced: {line}" for line in missed) or "- all reproduced")
 
 
 if __name__ == "__main__":

@@ -219,6 +219,7 @@ TEST_F(DocumentCommandsTest, NewClearsWithTheOldSizeAndStartsAFreshDocument) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) form().WorkingSurface().SetPixel(x, y, 0x0000FF);
     form().N10->trigger();  // 16 × 16, the rest of the picture hidden
+    form().Modified = 0;    // as if saved: New asks nothing
     form().BackColor = 0x00FF00;
     form().N32x321->trigger();
     EXPECT_EQ(form().IconSize, 32);

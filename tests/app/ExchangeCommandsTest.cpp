@@ -143,6 +143,7 @@ TEST_P(ImportTest, BecomesANewUnsavedPictureOfThoseExactPixels) {
     const ImportCase& c = GetParam();
     form().BackColor = c.back;
     form().N8->trigger();  // a step the fresh history must forget
+    form().Modified = 0;   // as if saved: Import asks nothing
     ASSERT_TRUE(Import(ImagePath(c.file)));
 
     EXPECT_EQ(questions().asked.front().text, "Импорт рисунка");

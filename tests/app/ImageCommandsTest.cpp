@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Convert, invert, clear and the transparency option.
+// Convert, invert, clear, the mirrors and turns, and the transparency option.
+#include <string>
+#include <vector>
+
 #include "FormFixture.h"
 #include "Grid.h"
 
@@ -39,7 +42,9 @@ TEST_F(ImageCommandsTest, ConvertingToTheCurrentSizeOnlySaysSo) {
         form().Zoom = size == 32 ? 5 : 9;
         form().ResizeViews();
         questions().asked.clear();
+        form().Modified = 0;
         (size == 32 ? form().N11 : form().N10)->trigger();
+        EXPECT_EQ(form().Modified, 0) << "nothing changed";
         ASSERT_EQ(questions().asked.size(), 1u) << size;
         EXPECT_EQ(questions().asked[0].text, "Иконка уже имеет этот размер!");
         EXPECT_EQ(questions().asked[0].caption, "Тессора");
@@ -153,15 +158,47 @@ TEST_F(ImageCommandsTest, TransparencyOptionTogglesItsCheckMark) {
     EXPECT_TRUE(form().N32->Checked());
 }
 
-TEST_F(ImageCommandsTest, NoneOfTheCommandsMarksTheDrawingModified) {
-    for (TMenuItem* item : {form().N10, form().N8, form().N9, form().N32, form().N11, form().N11}) {
-        item->trigger();
+// Each command changes the picture, so closing afterwards asks to save it.
+struct PictureCommand {
+    const char* name;
+    std::vector<TMenuItem * TForm1::*> items;  // the last one is the command under test
+};
+void PrintTo(const PictureCommand& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MarkingCommandTest : public ImageCommandsTest,
+                           public ::testing::WithParamInterface<PictureCommand> {};
+
+TEST_P(MarkingCommandTest, MarksThePictureUnsavedAndClosingAsks) {
+    const PictureCommand& c = GetParam();
+    for (TMenuItem* TForm1::*item : c.items) {
+        form().Modified = 0;
+        (form().*item)->trigger();
     }
-    questions().answers.clear();
-    EXPECT_EQ(form().Modified, 0);
+    EXPECT_EQ(form().Modified, 1);
+    questions().AnswerMessage(IDCANCEL);
+    EXPECT_FALSE(form().close());
+    ASSERT_EQ(questions().asked.size(), 1u);
+    EXPECT_EQ(questions().asked[0].text, "Файл не сохранён!\rСохранить его сейчас?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MarkingCommandTest,
+                         ::testing::Values(PictureCommand{"ConvertTo16", {&TForm1::N10}},
+                                           PictureCommand{"ConvertTo32",
+                                                          {&TForm1::N10, &TForm1::N11}},
+                                           PictureCommand{"Invert", {&TForm1::N8}},
+                                           PictureCommand{"Clear", {&TForm1::N9}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// New clears the picture as Clear does, but starts a document: nothing to save.
+TEST_F(ImageCommandsTest, NewAndTheTransparencyOptionLeaveThePictureSaved) {
+    for (TMenuItem* item : {form().N16x161, form().N32, form().N32x321, form().N32}) {
+        item->trigger();
+        EXPECT_EQ(form().Modified, 0) << item->text().toStdString();
+    }
     EXPECT_TRUE(form().close());
-    for (const auto& asked : questions().asked)
-        EXPECT_NE(asked.text, "Файл не сохранён!\rСохранить его сейчас?");
+    EXPECT_TRUE(questions().asked.empty());
 }
 
 // The picture: white, a black L in the top-left corner and one red pixel near

@@ -211,19 +211,21 @@ TEST_F(MultiSizeCommandsTest, ThirtyTwoBitOptionWritesAlphaAndOffWritesTheDocume
 
 TEST_F(MultiSizeCommandsTest, SavedCursorStaysACursorWithItsHotSpot) {
     TBytes cursor = IconFile({{Solid(16, 24), 16, 16, 0}, {Solid(32, 24), 32, 32, 0}}, kCursorType);
-    PutU16(cursor, kDirectoryEntryAt + 16 + 4, 11);
-    PutU16(cursor, kDirectoryEntryAt + 16 + 6, 12);
+    PutEntryField(cursor, 1, IconLayout::DirectoryEntry::HotSpotX, 11);
+    PutEntryField(cursor, 1, IconLayout::DirectoryEntry::HotSpotY, 12);
     const QString path = Put("arrow.cur", cursor);
     questions().AnswerOpen(path);
     questions().AnswerEntry(1);
     form().OpenEntryItem->trigger();
     form().N3->trigger();
     const TBytes after = Get(path);
-    EXPECT_EQ(after[2], kCursorType);
+    EXPECT_EQ(IconLayout::Get(after, IconLayout::Directory::Type), kCursorType);
     const IconListing listing = ListIcon(after);
     ASSERT_EQ(listing.Entries.size(), 2u);
-    EXPECT_EQ(listing.Entries[1].Directory[4], 11);
-    EXPECT_EQ(listing.Entries[1].Directory[6], 12);
+    EXPECT_EQ(IconLayout::Get(listing.Entries[1].Directory, IconLayout::DirectoryEntry::HotSpotX),
+              11u);
+    EXPECT_EQ(IconLayout::Get(listing.Entries[1].Directory, IconLayout::DirectoryEntry::HotSpotY),
+              12u);
     EXPECT_EQ(Images(after)[0], Images(cursor)[0]);
 }
 

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "FormFixture.h"
-#include "editor/ToolTable.h"
+#include "editor/ToolRecords.h"
 
 namespace {
 

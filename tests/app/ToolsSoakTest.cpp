@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FormFixture.h"
-#include "editor/ToolTable.h"
+#include "editor/ToolRecords.h"
 
 namespace {
 

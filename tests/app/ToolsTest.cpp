@@ -6,7 +6,7 @@
 
 #include "FormFixture.h"
 #include "Grid.h"
-#include "editor/ToolTable.h"
+#include "editor/ToolRecords.h"
 
 namespace {
 

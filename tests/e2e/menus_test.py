@@ -50,7 +50,8 @@ class MenusTest(unittest.TestCase):
     def convert(self, route, size):
         self.choose(route, "Рисунок", "Преобразовать к", f"{size}x{size} пикселей")
 
-    def check_picture_commands_invert_convert_and_clear_and_leave_nothing_unsaved(self, route):
+    def check_picture_commands_invert_convert_and_clear_and_each_leaves_the_picture_unsaved(
+            self, route):
         inverted = ImageChops.invert(harness.start_picture())
         self.choose(route, "Рисунок", "Инвертировать")
         self.expect(inverted, f"{route}_inverted")
@@ -71,17 +72,19 @@ class MenusTest(unittest.TestCase):
         self.choose(route, "Рисунок", "Очистить")
         self.expect(harness.blank_picture(), f"{route}_cleared")
         self.editor.window.request_close()
-        self.assertEqual(self.program.exit_code(), 0, "asked about a picture not drawn on")
+        harness.answer_question(self.program, "Нет")
+        self.assertEqual(self.program.exit_code(), 0)
 
     def check_new_clears_the_square_of_the_old_size_and_takes_the_new_one(self, route):
         self.convert("keys", 16)
         self.editor.icon_size, self.editor.zoom = 16, 16
-        self.editor.new_icon(32, route)
+        self.editor.new_icon(32, route, answer="Нет")
         # The three hidden quarters still hold the start picture.
         expected = harness.start_picture()
         expected.paste(WHITE, (0, 0, 16, 16))
         self.expect(expected, f"{route}_32")
-        self.editor.new_icon(16, route)
+        # No leaves the picture marked, so the next New asks again.
+        self.editor.new_icon(16, route, answer="Нет")
         self.expect(harness.blank_picture(16), f"{route}_16")
         self.assertEqual(self.editor.title(), "Тессора")
 

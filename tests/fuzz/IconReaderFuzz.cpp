@@ -15,7 +15,11 @@ namespace {
 void CheckListingAndMerge(std::span<const std::uint8_t> file) {
     const IconListing listing = ListIcon(file);
     for (std::size_t i = 0; i < listing.Entries.size() && i < 4; ++i) ReadIconEntry(file, i);
-    const IconFileEntry picture{{16, 16}, std::vector<std::uint8_t>(40 + 16 * 16 * 3 + 16 * 4)};
+    // A 16 × 16 24-bit picture's entry, its bytes all 0.
+    IconFileEntry picture{
+        {}, std::vector<std::uint8_t>(IconLayout::BitmapHeader::Bytes + 16 * 16 * 3 + 16 * 4)};
+    IconLayout::Put(picture.Directory, IconLayout::DirectoryEntry::Width, 16);
+    IconLayout::Put(picture.Directory, IconLayout::DirectoryEntry::Height, 16);
     const std::vector<std::uint8_t> merged = MergeIconFile(file, picture, 16);
     // What was written lists again, with the picture among its entries.
     const IconListing written = ListIcon(merged);

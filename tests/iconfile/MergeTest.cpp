@@ -46,8 +46,8 @@ TEntryBlob Blob(TBytes data, int edge) {
 }
 
 void SetHotSpot(TBytes& file, std::size_t index, std::uint16_t x, std::uint16_t y) {
-    PutU16(file, kDirectoryEntryAt + 16 * index + 4, x);
-    PutU16(file, kDirectoryEntryAt + 16 * index + 6, y);
+    PutEntryField(file, index, IconLayout::DirectoryEntry::HotSpotX, x);
+    PutEntryField(file, index, IconLayout::DirectoryEntry::HotSpotY, y);
 }
 
 TBytes WindowsIcon() {
@@ -138,7 +138,7 @@ const TMergeCase kMergeCases[] = {
     {"DirectoryCut",
      [] {
          TBytes file = WindowsIcon();
-         file.resize(6 + 16 * 2);
+         file.resize(IconLayout::DirectoryEntryAt(2));
          return file;
      },
      16,
@@ -146,7 +146,8 @@ const TMergeCase kMergeCases[] = {
     {"EntryPastTheEnd",
      [] {
          TBytes file = WindowsIcon();
-         PutU32(file, kDirectoryEntryAt + 16 * 3 + 8, static_cast<std::uint32_t>(file.size()));
+         PutEntryField(file, 3, IconLayout::DirectoryEntry::ImageBytes,
+                       static_cast<std::uint32_t>(file.size()));
          return file;
      },
      16,
@@ -155,7 +156,7 @@ const TMergeCase kMergeCases[] = {
 };
 
 struct TStoredEntry {
-    std::array<std::uint8_t, 8> Directory;
+    std::array<std::uint8_t, IconLayout::DirectoryEntry::DescriptionBytes> Directory;
     TBytes Image;
 };
 
@@ -165,7 +166,7 @@ std::vector<TStoredEntry> StoredEntries(const TBytes& file) {
     std::vector<TStoredEntry> stored;
     for (const IconEntryInfo& entry : listing.Entries) {
         TStoredEntry one{};
-        std::copy_n(entry.Directory.begin(), 8, one.Directory.begin());
+        std::copy_n(entry.Directory.begin(), one.Directory.size(), one.Directory.begin());
         EXPECT_TRUE(entry.InFile);
         if (entry.InFile)
             one.Image.assign(file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
@@ -191,7 +192,7 @@ TEST_P(Merge, KeepsOtherSizesByteForByte) {
         EXPECT_EQ(written, EncodeIconFile(image));
         return;
     }
-    EXPECT_EQ(written[2], c.Type);
+    EXPECT_EQ(IconLayout::Get(written, IconLayout::Directory::Type), c.Type);
     const std::vector<TStoredEntry> kept = StoredEntries(target);
     const std::vector<TStoredEntry> out = StoredEntries(written);
     ASSERT_EQ(out.size(), c.Order.size());
@@ -203,10 +204,10 @@ TEST_P(Merge, KeepsOtherSizesByteForByte) {
             continue;
         }
         EXPECT_EQ(out[i].Image, picture.Image);
-        std::array<std::uint8_t, 8> directory = picture.Directory;
+        auto directory = picture.Directory;
         if (c.HotSpot) {
-            directory[4] = static_cast<std::uint8_t>(c.HotSpot->first);
-            directory[6] = static_cast<std::uint8_t>(c.HotSpot->second);
+            IconLayout::Put(directory, IconLayout::DirectoryEntry::HotSpotX, c.HotSpot->first);
+            IconLayout::Put(directory, IconLayout::DirectoryEntry::HotSpotY, c.HotSpot->second);
         }
         EXPECT_EQ(out[i].Directory, directory);
     }

@@ -10,13 +10,16 @@
 namespace {
 
 using namespace readertest;
+using IconLayout::BitmapHeader;
+using IconLayout::Directory;
+using IconLayout::DirectoryEntry;
 
 constexpr char kTruncated[] = "данные изображения обрезаны";
 constexpr char kOutOfFile[] = "изображение 1 выходит за конец файла";
 constexpr char kInsideDirectory[] = "изображение 1 начинается внутри каталога";
 
-// A 4 × 2 four-bit icon: 40 header + 64 palette + 8 colour + 8 mask = 120 bytes at 22.
-constexpr std::size_t kEntryBytes = 120;
+// A 4 × 2 four-bit icon: header, 16 colours, 8 bytes of colour and 8 of mask.
+constexpr std::size_t kEntryBytes = BitmapHeader::Bytes + 16 * 4 + 8 + 8;
 
 TBitmapRecipe FourBitSpec() {
     TBitmapRecipe recipe;
@@ -44,10 +47,15 @@ const std::string kSamePicture = "(same picture)";
 const std::string kEmpty = "(no images)";
 const std::string kAnyOutcome = "(error or a picture)";
 
+// Where the headers of a file built by IconFile start.
+constexpr std::size_t kInFile = 0;
+constexpr std::size_t kInEntry = kDirectoryEntryAt;
+constexpr std::size_t kInBitmap = kFirstEntryAt;
+
 struct TLieCase {
     const char* Name;
-    std::size_t Offset;
-    int Bytes;
+    std::size_t HeaderAt;
+    IconLayout::TField Field;
     std::uint32_t Value;
     std::string Outcome;
 };
@@ -58,72 +66,86 @@ void PrintTo(const TLieCase& c, std::ostream* os) {
 
 const TLieCase kLieCases[] = {
     // The directory header.
-    {"ReservedSet", 0, 2, 1, "это не файл иконки"},
-    {"TypeZero", 2, 2, 0, "это не файл иконки"},
-    {"TypeThree", 2, 2, 3, "это не файл иконки"},
-    {"TypeBigEndian", 2, 2, 0x0100, "это не файл иконки"},
-    {"CountZero", 4, 2, 0, kEmpty},
-    {"CountTwo", 4, 2, 2, kInsideDirectory},
-    {"CountMax", 4, 2, 65535, "каталог изображений обрезан"},
+    {"ReservedSet", kInFile, Directory::Reserved, 1, "это не файл иконки"},
+    {"TypeZero", kInFile, Directory::Type, 0, "это не файл иконки"},
+    {"TypeThree", kInFile, Directory::Type, 3, "это не файл иконки"},
+    {"TypeBigEndian", kInFile, Directory::Type, 0x0100, "это не файл иконки"},
+    {"CountZero", kInFile, Directory::Count, 0, kEmpty},
+    {"CountTwo", kInFile, Directory::Count, 2, kInsideDirectory},
+    {"CountMax", kInFile, Directory::Count, 65535, "каталог изображений обрезан"},
     // The directory entry: its picture fields are not believed.
-    {"DirectoryWidth", 6, 1, 16, kSamePicture},
-    {"DirectoryHeight", 7, 1, 0, kSamePicture},
-    {"DirectoryColourCount", 8, 1, 99, kSamePicture},
-    {"DirectoryReserved", 9, 1, 0xFF, kSamePicture},
-    {"DirectoryPlanes", 10, 2, 0xFFFF, kSamePicture},
-    {"DirectoryDepth", 12, 2, 7, kSamePicture},
-    {"SizeZero", 14, 4, 0, kTruncated},
-    {"SizeOneShort", 14, 4, kEntryBytes - 1, kTruncated},
-    {"SizeOneOver", 14, 4, kEntryBytes + 1, kOutOfFile},
-    {"SizeMax", 14, 4, 0xFFFFFFFF, kOutOfFile},
-    {"OffsetZero", 18, 4, 0, kInsideDirectory},
-    {"OffsetInDirectory", 18, 4, 21, kInsideDirectory},
-    {"OffsetOneLate", 18, 4, 23, kOutOfFile},
-    {"OffsetAtEnd", 18, 4, 22 + kEntryBytes, kOutOfFile},
-    {"OffsetMax", 18, 4, 0xFFFFFFFF, kOutOfFile},
+    {"DirectoryWidth", kInEntry, DirectoryEntry::Width, 16, kSamePicture},
+    {"DirectoryHeight", kInEntry, DirectoryEntry::Height, 0, kSamePicture},
+    {"DirectoryColourCount", kInEntry, DirectoryEntry::ColorCount, 99, kSamePicture},
+    {"DirectoryReserved", kInEntry, DirectoryEntry::Reserved, 0xFF, kSamePicture},
+    {"DirectoryPlanes", kInEntry, DirectoryEntry::Planes, 0xFFFF, kSamePicture},
+    {"DirectoryDepth", kInEntry, DirectoryEntry::BitCount, 7, kSamePicture},
+    {"SizeZero", kInEntry, DirectoryEntry::ImageBytes, 0, kTruncated},
+    {"SizeOneShort", kInEntry, DirectoryEntry::ImageBytes, kEntryBytes - 1, kTruncated},
+    {"SizeOneOver", kInEntry, DirectoryEntry::ImageBytes, kEntryBytes + 1, kOutOfFile},
+    {"SizeMax", kInEntry, DirectoryEntry::ImageBytes, 0xFFFFFFFF, kOutOfFile},
+    {"OffsetZero", kInEntry, DirectoryEntry::ImageAt, 0, kInsideDirectory},
+    {"OffsetInDirectory", kInEntry, DirectoryEntry::ImageAt, kFirstEntryAt - 1, kInsideDirectory},
+    {"OffsetOneLate", kInEntry, DirectoryEntry::ImageAt, kFirstEntryAt + 1, kOutOfFile},
+    {"OffsetAtEnd", kInEntry, DirectoryEntry::ImageAt, kFirstEntryAt + kEntryBytes, kOutOfFile},
+    {"OffsetMax", kInEntry, DirectoryEntry::ImageAt, 0xFFFFFFFF, kOutOfFile},
     // The bitmap header.
-    {"HeaderSizeZero", 22, 4, 0, "неподдерживаемый заголовок изображения: 0 байт"},
-    {"HeaderSizeCore", 22, 4, 12, "неподдерживаемый заголовок изображения: 12 байт"},
-    {"HeaderSizeMax", 22, 4, 0xFFFFFFFF, "неподдерживаемый заголовок изображения: 4294967295 байт"},
-    {"HeaderSizeV4", 22, 4, 108, kTruncated},
-    {"WidthZero", 26, 4, 0, "недопустимый размер изображения: 0 × 2"},
-    {"WidthNegative", 26, 4, 0xFFFFFFFF, "недопустимый размер изображения: -1 × 2"},
-    {"WidthMin", 26, 4, 0x80000000, "недопустимый размер изображения: -2147483648 × 2"},
-    {"Width257", 26, 4, 257, "недопустимый размер изображения: 257 × 2"},
-    {"WidthMax", 26, 4, 0x7FFFFFFF, "недопустимый размер изображения: 2147483647 × 2"},
-    {"WidthNeedsLongerRows", 26, 4, 17, kTruncated},
-    {"HeightZero", 30, 4, 0, "недопустимый размер изображения: 4 × 0"},
-    {"HeightOdd", 30, 4, 3, "нечётная высота в заголовке изображения: 3"},
-    {"HeightTopDown", 30, 4, static_cast<std::uint32_t>(-4),
+    {"HeaderSizeZero", kInBitmap, BitmapHeader::HeaderBytes, 0,
+     "неподдерживаемый заголовок изображения: 0 байт"},
+    {"HeaderSizeCore", kInBitmap, BitmapHeader::HeaderBytes, 12,
+     "неподдерживаемый заголовок изображения: 12 байт"},
+    {"HeaderSizeMax", kInBitmap, BitmapHeader::HeaderBytes, 0xFFFFFFFF,
+     "неподдерживаемый заголовок изображения: 4294967295 байт"},
+    {"HeaderSizeV4", kInBitmap, BitmapHeader::HeaderBytes, 108, kTruncated},
+    {"WidthZero", kInBitmap, BitmapHeader::Width, 0, "недопустимый размер изображения: 0 × 2"},
+    {"WidthNegative", kInBitmap, BitmapHeader::Width, 0xFFFFFFFF,
+     "недопустимый размер изображения: -1 × 2"},
+    {"WidthMin", kInBitmap, BitmapHeader::Width, 0x80000000,
+     "недопустимый размер изображения: -2147483648 × 2"},
+    {"Width257", kInBitmap, BitmapHeader::Width, 257, "недопустимый размер изображения: 257 × 2"},
+    {"WidthMax", kInBitmap, BitmapHeader::Width, 0x7FFFFFFF,
+     "недопустимый размер изображения: 2147483647 × 2"},
+    {"WidthNeedsLongerRows", kInBitmap, BitmapHeader::Width, 17, kTruncated},
+    {"HeightZero", kInBitmap, BitmapHeader::Height, 0, "недопустимый размер изображения: 4 × 0"},
+    {"HeightOdd", kInBitmap, BitmapHeader::Height, 3, "нечётная высота в заголовке изображения: 3"},
+    {"HeightTopDown", kInBitmap, BitmapHeader::Height, static_cast<std::uint32_t>(-4),
      "изображение записано сверху вниз, в иконке так нельзя"},
-    {"HeightMin", 30, 4, 0x80000000, "изображение записано сверху вниз, в иконке так нельзя"},
-    {"HeightHuge", 30, 4, 0x7FFFFFFE, "недопустимый размер изображения: 4 × 1073741823"},
-    {"HeightNeedsMoreRows", 30, 4, 6, kTruncated},
-    {"HeightNotDoubled", 30, 4, 2, kAnyOutcome},
-    {"PlanesZero", 34, 2, 0, kSamePicture},
-    {"DepthZero", 36, 2, 0, "неподдерживаемая глубина цвета: 0"},
-    {"DepthTwo", 36, 2, 2, "неподдерживаемая глубина цвета: 2"},
-    {"DepthSeven", 36, 2, 7, "неподдерживаемая глубина цвета: 7"},
-    {"Depth64", 36, 2, 64, "неподдерживаемая глубина цвета: 64"},
-    {"DepthMax", 36, 2, 0xFFFF, "неподдерживаемая глубина цвета: 65535"},
-    {"DepthEightNeedsBiggerPalette", 36, 2, 8, kTruncated},
-    {"DepthOne", 36, 2, 1, kAnyOutcome},
-    {"Depth24", 36, 2, 24, kAnyOutcome},
-    {"Depth32", 36, 2, 32, kAnyOutcome},
-    {"Rle8", 38, 4, 1, "сжатие RLE в иконках не поддерживается"},
-    {"Rle4", 38, 4, 2, "сжатие RLE в иконках не поддерживается"},
-    {"BitfieldsOnFourBit", 38, 4, 3, "неподдерживаемое сжатие изображения: 3"},
-    {"Jpeg", 38, 4, 4, "неподдерживаемое сжатие изображения: 4"},
-    {"EmbeddedPng", 38, 4, 5, "неподдерживаемое сжатие изображения: 5"},
-    {"CompressionMax", 38, 4, 0xFFFFFFFF, "неподдерживаемое сжатие изображения: 4294967295"},
-    {"ImageSize", 42, 4, 0xFFFFFFFF, kSamePicture},
-    {"HorizontalResolution", 46, 4, 0xFFFFFFFF, kSamePicture},
-    {"VerticalResolution", 50, 4, 0x80000000, kSamePicture},
-    {"ColoursUsedFull", 54, 4, 16, kSamePicture},
-    {"ColoursUsedTooMany", 54, 4, 17, "неверное число цветов палитры: 17"},
-    {"ColoursUsedMax", 54, 4, 0xFFFFFFFF, "неверное число цветов палитры: 4294967295"},
-    {"ColoursUsedFewer", 54, 4, 2, kAnyOutcome},
-    {"ColoursImportant", 58, 4, 0xFFFFFFFF, kSamePicture},
+    {"HeightMin", kInBitmap, BitmapHeader::Height, 0x80000000,
+     "изображение записано сверху вниз, в иконке так нельзя"},
+    {"HeightHuge", kInBitmap, BitmapHeader::Height, 0x7FFFFFFE,
+     "недопустимый размер изображения: 4 × 1073741823"},
+    {"HeightNeedsMoreRows", kInBitmap, BitmapHeader::Height, 6, kTruncated},
+    {"HeightNotDoubled", kInBitmap, BitmapHeader::Height, 2, kAnyOutcome},
+    {"PlanesZero", kInBitmap, BitmapHeader::Planes, 0, kSamePicture},
+    {"DepthZero", kInBitmap, BitmapHeader::BitCount, 0, "неподдерживаемая глубина цвета: 0"},
+    {"DepthTwo", kInBitmap, BitmapHeader::BitCount, 2, "неподдерживаемая глубина цвета: 2"},
+    {"DepthSeven", kInBitmap, BitmapHeader::BitCount, 7, "неподдерживаемая глубина цвета: 7"},
+    {"Depth64", kInBitmap, BitmapHeader::BitCount, 64, "неподдерживаемая глубина цвета: 64"},
+    {"DepthMax", kInBitmap, BitmapHeader::BitCount, 0xFFFF,
+     "неподдерживаемая глубина цвета: 65535"},
+    {"DepthEightNeedsBiggerPalette", kInBitmap, BitmapHeader::BitCount, 8, kTruncated},
+    {"DepthOne", kInBitmap, BitmapHeader::BitCount, 1, kAnyOutcome},
+    {"Depth24", kInBitmap, BitmapHeader::BitCount, 24, kAnyOutcome},
+    {"Depth32", kInBitmap, BitmapHeader::BitCount, 32, kAnyOutcome},
+    {"Rle8", kInBitmap, BitmapHeader::Compression, 1, "сжатие RLE в иконках не поддерживается"},
+    {"Rle4", kInBitmap, BitmapHeader::Compression, 2, "сжатие RLE в иконках не поддерживается"},
+    {"BitfieldsOnFourBit", kInBitmap, BitmapHeader::Compression, 3,
+     "неподдерживаемое сжатие изображения: 3"},
+    {"Jpeg", kInBitmap, BitmapHeader::Compression, 4, "неподдерживаемое сжатие изображения: 4"},
+    {"EmbeddedPng", kInBitmap, BitmapHeader::Compression, 5,
+     "неподдерживаемое сжатие изображения: 5"},
+    {"CompressionMax", kInBitmap, BitmapHeader::Compression, 0xFFFFFFFF,
+     "неподдерживаемое сжатие изображения: 4294967295"},
+    {"ImageSize", kInBitmap, BitmapHeader::ImageBytes, 0xFFFFFFFF, kSamePicture},
+    {"HorizontalResolution", kInBitmap, BitmapHeader::XPixelsPerMeter, 0xFFFFFFFF, kSamePicture},
+    {"VerticalResolution", kInBitmap, BitmapHeader::YPixelsPerMeter, 0x80000000, kSamePicture},
+    {"ColoursUsedFull", kInBitmap, BitmapHeader::ColorsUsed, 16, kSamePicture},
+    {"ColoursUsedTooMany", kInBitmap, BitmapHeader::ColorsUsed, 17,
+     "неверное число цветов палитры: 17"},
+    {"ColoursUsedMax", kInBitmap, BitmapHeader::ColorsUsed, 0xFFFFFFFF,
+     "неверное число цветов палитры: 4294967295"},
+    {"ColoursUsedFewer", kInBitmap, BitmapHeader::ColorsUsed, 2, kAnyOutcome},
+    {"ColoursImportant", kInBitmap, BitmapHeader::ColorsImportant, 0xFFFFFFFF, kSamePicture},
 };
 
 class ReaderLyingField : public testing::TestWithParam<TLieCase> {};
@@ -131,9 +153,7 @@ class ReaderLyingField : public testing::TestWithParam<TLieCase> {};
 TEST_P(ReaderLyingField, GivesTheReasonOrThePicture) {
     const TLieCase& c = GetParam();
     TBytes file = FourBitFile();
-    if (c.Bytes == 1) file.at(c.Offset) = static_cast<std::uint8_t>(c.Value);
-    if (c.Bytes == 2) PutU16(file, c.Offset, static_cast<std::uint16_t>(c.Value));
-    if (c.Bytes == 4) PutU32(file, c.Offset, c.Value);
+    PutField(file, c.HeaderAt, c.Field, c.Value);
     const IconReadResult result = ReadIcon(file);
 
     if (c.Outcome == kAnyOutcome) {
@@ -156,12 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Fields, ReaderLyingField, testing::ValuesIn(kLieCases),
 
 TEST(ReaderCut, FileCutAtEveryByte) {
     const TBytes file = FourBitFile();
-    ASSERT_EQ(file.size(), 22 + kEntryBytes);
+    ASSERT_EQ(file.size(), kFirstEntryAt + kEntryBytes);
     for (std::size_t length = 0; length < file.size(); ++length) {
         const TBytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-        const char* expected = length < 6    ? "файл слишком короткий"
-                               : length < 22 ? "каталог изображений обрезан"
-                                             : kOutOfFile;
+        const char* expected = length < Directory::Bytes ? "файл слишком короткий"
+                               : length < kFirstEntryAt ? "каталог изображений обрезан"
+                                                        : kOutOfFile;
         EXPECT_EQ(ReadIcon(cut).Error, expected) << "cut at " << length;
     }
 }
@@ -172,7 +192,7 @@ TEST(ReaderCut, FileCutAtEveryByte) {
 TEST(ReaderCut, EntryCutAtEveryByte) {
     const TBytes entry = BitmapEntry(FourBitSpec());
     ASSERT_EQ(entry.size(), kEntryBytes);
-    constexpr std::size_t kColorEnd = 40 + 64 + 8;
+    constexpr std::size_t kColorEnd = BitmapHeader::Bytes + 16 * 4 + 8;
     for (std::size_t length = 0; length < entry.size(); ++length) {
         const TBytes cut(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(length));
         const bool otherLayout = length == kColorEnd || length == kColorEnd + 2;
@@ -190,7 +210,7 @@ TEST(ReaderCut, ThirtyTwoBitEntryCutInItsMaskKeepsItsColours) {
     recipe.Pixels = {0xFF010203, 0x80040506, 0x00070809, 0xFF0A0B0C};
     recipe.Mask = {1, 1, 1, 1};
     const TBytes entry = BitmapEntry(recipe);
-    constexpr std::size_t kColorEnd = 40 + 16;
+    constexpr std::size_t kColorEnd = BitmapHeader::Bytes + 16;
     const std::vector<std::uint8_t> kAllSet(4, 1), kNoneSet(4, 0), kBottomSet{0, 0, 1, 1};
     ASSERT_EQ(entry.size(), kColorEnd + 8);
     for (std::size_t length = 0; length <= entry.size(); ++length) {
@@ -236,7 +256,7 @@ TEST_P(ReaderColourMasks, OtherThanTheStandardOnesAreRefused) {
     TBitmapRecipe recipe;
     recipe.Depth = GetParam().Depth;
     recipe.Pixels = {0};
-    recipe.Compression = 3;
+    recipe.Compression = IconLayout::kBitfields;
     recipe.ColorMasks = GetParam().Masks;
     EXPECT_EQ(ReadIcon(IconFile(BitmapEntry(recipe))).Error, "неподдерживаемые маски цветов");
 }

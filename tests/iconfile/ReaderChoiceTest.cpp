@@ -150,9 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReaderChoiceOthers, EntryThatCannotBeReadIsPassedOverBesideUsableOnes) {
     TBytes odd = SolidEntry({16, 16, 24, 1});
-    PutU16(odd, 14, 7);
+    PutField(odd, 0, IconLayout::BitmapHeader::BitCount, 7);
     TBytes huge = SolidEntry({16, 16, 24, 3});
-    PutU32(huge, 4, 512);  // wider than any icon this reader takes
+    PutField(huge, 0, IconLayout::BitmapHeader::Width,
+             512);  // wider than any icon this reader takes
     const IconReadResult result =
         ReadIcon(IconFile({{odd}, {SolidEntry({32, 32, 24, 2})}, {huge}}));
     ASSERT_EQ(result.Error, "");
@@ -162,9 +163,9 @@ TEST(ReaderChoiceOthers, EntryThatCannotBeReadIsPassedOverBesideUsableOnes) {
 
 TEST(ReaderChoiceOthers, FileWithNoUsableEntryIsRefusedForTheFirstReason) {
     TBytes odd = SolidEntry({16, 16, 24, 1});
-    PutU16(odd, 14, 7);
+    PutField(odd, 0, IconLayout::BitmapHeader::BitCount, 7);
     TBytes rle = SolidEntry({32, 32, 8, 1});
-    PutU32(rle, 16, 1);
+    PutField(rle, 0, IconLayout::BitmapHeader::Compression, IconLayout::kRunLength8);
     const IconReadResult result = ReadIcon(IconFile({{odd}, {rle}}));
     EXPECT_EQ(result.Error, "неподдерживаемая глубина цвета: 7");
 }
@@ -175,7 +176,10 @@ TEST(ReaderChoiceOthers, ChosenEntryOutsideTheBoundsOfTheFirstIsFound) {
     const TBytes second = SolidEntry({32, 32, 24, 2});
     TBytes file = IconFile({{second}, {first}});
     // Swap the two directory records so directory order differs from file order.
-    std::swap_ranges(file.begin() + 6, file.begin() + 22, file.begin() + 22);
+    const auto at = [&](std::size_t index) {
+        return file.begin() + static_cast<std::ptrdiff_t>(IconLayout::DirectoryEntryAt(index));
+    };
+    std::swap_ranges(at(0), at(1), at(1));
     const IconReadResult result = ReadIcon(file);
     ASSERT_EQ(result.Error, "");
     EXPECT_EQ(result.Picture.Width, 32);

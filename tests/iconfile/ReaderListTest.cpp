@@ -48,7 +48,7 @@ TEST(ReaderList, EveryEntryInFileOrderWithItsOwnHeader) {
         {16, 16, 24, IconEntryFormat::Bitmap, false}, {32, 32, 24, IconEntryFormat::Bitmap, false},
     };
     ASSERT_EQ(listing.Entries.size(), std::size(expected));
-    std::uint64_t offset = 6 + 16 * std::size(expected);
+    std::uint64_t offset = IconLayout::DirectoryEntryAt(std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE("entry " + std::to_string(i + 1));
         const IconEntryInfo& entry = listing.Entries[i];
@@ -59,8 +59,9 @@ TEST(ReaderList, EveryEntryInFileOrderWithItsOwnHeader) {
         EXPECT_EQ(entry.Refusal.empty(), !expected[i].Refused) << entry.Refusal;
         EXPECT_TRUE(entry.InFile);
         EXPECT_EQ(entry.Offset, offset);
-        EXPECT_TRUE(std::equal(entry.Directory.begin(), entry.Directory.end(),
-                               file.begin() + static_cast<std::ptrdiff_t>(6 + 16 * i)));
+        EXPECT_TRUE(std::equal(
+            entry.Directory.begin(), entry.Directory.end(),
+            file.begin() + static_cast<std::ptrdiff_t>(IconLayout::DirectoryEntryAt(i))));
         offset += entry.Size;
     }
     EXPECT_EQ(offset, file.size());
@@ -91,7 +92,7 @@ TEST(ReaderList, DecodesAnyEntryOnDemand) {
 TEST(ReaderList, EntryOutsideTheFileIsListedWithItsReason) {
     TBytes file = IconFile(
         {{SolidBitmapEntry(16, 24, 0), 16, 16, 24}, {SolidBitmapEntry(32, 24, 0), 32, 32, 24}});
-    PutU32(file, kDirectoryEntryAt + 16 + 8, 100000);
+    PutEntryField(file, 1, IconLayout::DirectoryEntry::ImageBytes, 100000);
     const IconListing listing = ListIcon(file);
     ASSERT_EQ(listing.Entries.size(), 2u);
     EXPECT_TRUE(listing.Entries[0].InFile);

@@ -179,7 +179,8 @@ TEST(ReaderPng, EntryShorterThanThePngIsRefusedAtEveryLength) {
     const TBytes png = GoodPng();
     for (std::size_t length = 8; length < png.size(); ++length) {
         TBytes file = IconFile(png);
-        PutU32(file, kDirectoryEntryAt + 8, static_cast<std::uint32_t>(length));
+        PutEntryField(file, 0, IconLayout::DirectoryEntry::ImageBytes,
+                      static_cast<std::uint32_t>(length));
         EXPECT_EQ(ReadIcon(file).Error, kBadPng) << "entry of " << length << " bytes";
     }
 }

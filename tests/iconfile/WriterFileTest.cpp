@@ -23,7 +23,9 @@ struct HeaderField {
     std::uint32_t for32, for16;
 };
 
-// Every byte before the planes, field by field.
+// Every byte before the planes, field by field. The places are written out
+// here rather than taken from iconfile/IconLayout.h: this table is what
+// checks that header against the bytes of a single-image file.
 constexpr HeaderField kHeaderFields[] = {
     {"reserved", 0, 2, 0, 0},
     {"type", 2, 2, 1, 1},

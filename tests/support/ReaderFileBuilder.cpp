@@ -8,6 +8,11 @@
 namespace readertest {
 namespace {
 
+using IconLayout::BitmapHeader;
+using IconLayout::Directory;
+using IconLayout::DirectoryEntry;
+using IconLayout::Put;
+
 void AppendU16(TBytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
     out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -113,26 +118,37 @@ void PutU32(TBytes& out, std::size_t at, std::uint32_t value) {
     PutU16(out, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
+void PutField(TBytes& file, std::size_t headerAt, IconLayout::TField field, std::uint32_t value) {
+    if (headerAt + field.End() > file.size()) throw std::out_of_range("field past the file");
+    Put(std::span(file).subspan(headerAt), field, value);
+}
+
+void PutEntryField(TBytes& file, std::size_t index, IconLayout::TField field, std::uint32_t value) {
+    PutField(file, IconLayout::DirectoryEntryAt(index), field, value);
+}
+
 TBytes BitmapEntry(const TBitmapRecipe& recipe) {
     const std::size_t pixelCount = static_cast<std::size_t>(recipe.Width) * recipe.Height;
     if (recipe.Pixels.size() != pixelCount) throw std::invalid_argument("pixel count");
-    TBytes out;
-    AppendU32(out, recipe.HeaderBytes);
-    AppendU32(out, static_cast<std::uint32_t>(recipe.Width));
-    AppendU32(out, static_cast<std::uint32_t>(recipe.Height * 2));
-    AppendU16(out, 1);
-    AppendU16(out, static_cast<std::uint32_t>(recipe.Depth));
-    AppendU32(out, recipe.Compression);
-    AppendU32(out, 0);  // image size, which readers ignore
-    AppendU32(out, 0);
-    AppendU32(out, 0);
-    AppendU32(out, recipe.ColorsUsed);
-    AppendU32(out, 0);
-    const std::size_t masksAt = out.size();
-    out.resize(recipe.HeaderBytes, 0);
+    // The first version's fields, whatever the header's length: a shorter one
+    // is cut from it, a longer one has them first. The image size is left 0,
+    // as readers ignore it.
+    TBytes out(std::max<std::size_t>(recipe.HeaderBytes, BitmapHeader::Bytes), 0);
+    Put(out, BitmapHeader::HeaderBytes, recipe.HeaderBytes);
+    Put(out, BitmapHeader::Width, static_cast<std::uint32_t>(recipe.Width));
+    Put(out, BitmapHeader::Height, static_cast<std::uint32_t>(recipe.Height * 2));
+    Put(out, BitmapHeader::Planes, 1);
+    Put(out, BitmapHeader::BitCount, static_cast<std::uint32_t>(recipe.Depth));
+    Put(out, BitmapHeader::Compression, recipe.Compression);
+    Put(out, BitmapHeader::ColorsUsed, recipe.ColorsUsed);
+    out.resize(recipe.HeaderBytes);
+    // In a later version's header the masks are its fields; after the first
+    // version's they follow it, which puts them at the same places.
+    const IconLayout::TField masks[] = {BitmapHeader::RedMask, BitmapHeader::GreenMask,
+                                        BitmapHeader::BlueMask};
     for (std::size_t i = 0; i < recipe.ColorMasks.size(); ++i) {
-        if (recipe.HeaderBytes > 40)
-            PutU32(out, masksAt + 4 * i, recipe.ColorMasks[i]);
+        if (recipe.HeaderBytes > BitmapHeader::Bytes)
+            Put(out, masks[i], recipe.ColorMasks[i]);
         else
             AppendU32(out, recipe.ColorMasks[i]);
     }
@@ -223,21 +239,26 @@ void FixChunkCrc(TBytes& png, std::size_t chunkAt) {
 }
 
 TBytes IconFile(const std::vector<TEntryBlob>& entries, std::uint16_t type) {
-    TBytes out;
-    AppendU16(out, 0);
-    AppendU16(out, type);
-    AppendU16(out, static_cast<std::uint32_t>(entries.size()));
-    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
-    for (const TEntryBlob& e : entries) {
-        out.push_back(e.DirectoryWidth);
-        out.push_back(e.DirectoryHeight);
-        out.push_back(0);  // colour count
-        out.push_back(0);
-        AppendU16(out, type == kCursorType ? 3 : 1);  // planes, or the hot spot of a cursor
-        AppendU16(out, type == kCursorType ? 4 : e.DirectoryDepth);
-        AppendU32(out, static_cast<std::uint32_t>(e.Data.size()));
-        AppendU32(out, offset);
-        offset += static_cast<std::uint32_t>(e.Data.size());
+    std::size_t offset = IconLayout::DirectoryEntryAt(entries.size());
+    TBytes out(offset, 0);
+    Put(out, Directory::Type, type);
+    Put(out, Directory::Count, static_cast<std::uint32_t>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TEntryBlob& e = entries[i];
+        const auto stored =
+            std::span(out).subspan(IconLayout::DirectoryEntryAt(i), DirectoryEntry::Bytes);
+        Put(stored, DirectoryEntry::Width, e.DirectoryWidth);
+        Put(stored, DirectoryEntry::Height, e.DirectoryHeight);
+        if (type == kCursorType) {
+            Put(stored, DirectoryEntry::HotSpotX, 3);
+            Put(stored, DirectoryEntry::HotSpotY, 4);
+        } else {
+            Put(stored, DirectoryEntry::Planes, 1);
+            Put(stored, DirectoryEntry::BitCount, e.DirectoryDepth);
+        }
+        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(e.Data.size()));
+        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(offset));
+        offset += e.Data.size();
     }
     for (const TEntryBlob& e : entries) out.insert(out.end(), e.Data.begin(), e.Data.end());
     return out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Files.h"
+#include "iconfile/IconLayout.h"
 #include "raster/Colour.h"
 
 namespace readertest {
@@ -19,6 +20,12 @@ using TBytes = Bytes;
 
 void PutU16(TBytes& out, std::size_t at, std::uint16_t value);
 void PutU32(TBytes& out, std::size_t at, std::uint32_t value);
+
+// Sets a field of the header that starts at headerAt in file (see
+// iconfile/IconLayout.h), to break a good file on purpose.
+void PutField(TBytes& file, std::size_t headerAt, IconLayout::TField field, std::uint32_t value);
+// Sets a field of the file's directory entry index.
+void PutEntryField(TBytes& file, std::size_t index, IconLayout::TField field, std::uint32_t value);
 
 struct TBitmapRecipe {
     int Width = 1;
@@ -73,8 +80,8 @@ struct TEntryBlob {
     std::uint16_t DirectoryDepth = 0;
 };
 
-inline constexpr std::uint16_t kIconType = 1;
-inline constexpr std::uint16_t kCursorType = 2;
+inline constexpr std::uint16_t kIconType = IconLayout::kIconFileType;
+inline constexpr std::uint16_t kCursorType = IconLayout::kCursorFileType;
 
 // Directory followed by the entries in order.
 TBytes IconFile(const std::vector<TEntryBlob>& entries, std::uint16_t type = kIconType);
@@ -82,8 +89,9 @@ inline TBytes IconFile(const TBytes& entry) {
     return IconFile(std::vector<TEntryBlob>{{entry}});
 }
 
-// Offsets within a one-entry file built by IconFile.
-inline constexpr std::size_t kDirectoryEntryAt = 6;
-inline constexpr std::size_t kFirstEntryAt = 22;
+// Where the first directory entry and, in a one-entry file built by
+// IconFile, the image start.
+inline constexpr std::size_t kDirectoryEntryAt = IconLayout::DirectoryEntryAt(0);
+inline constexpr std::size_t kFirstEntryAt = IconLayout::DirectoryEntryAt(1);
 
 }  // namespace readertest

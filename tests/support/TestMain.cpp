@@ -3,8 +3,9 @@
 
 #include <QStandardPaths>
 
-#include "iconfile/Caption.h"
+#include "editor/Caption.h"
 #include "platform/Application.h"
+#include "platform/QtQuestions.h"
 
 int main(int argc, char** argv) {
     // Test discovery runs without a display, too.
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // Keep Qt's dialog state out of the user's settings.
     QStandardPaths::setTestModeEnabled(true);
     TApplication application(argc, argv);
+    Application->SetQuestions(std::make_unique<TQtQuestions>());
     Application->Initialize();
     Application->Title = ProgramTitle;
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,8 +8,8 @@
 #include <QMimeData>
 #include <cerrno>
 
+#include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/Caption.h"
 #include "iconfile/IconLoader.h"
 #include "iconfile/PngWriter.h"
 #include "iconfile/SafeFileWriter.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "iconfile/Caption.h"
+#include "editor/Caption.h"
 
 namespace {
 

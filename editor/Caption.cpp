@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "iconfile/Caption.h"
+#include "editor/Caption.h"
 
 namespace {
 
