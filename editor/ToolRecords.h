@@ -37,7 +37,7 @@ struct ToolRecord {
     char key;
     TMenuItem* TForm1::*menuItem;
     const char* menuCaption;
-    void (TForm1::*menuClick)(QObject* Sender);
+    void (TForm1::*menuClick)(QObject* Sender);  // null: the item just selects the tool
     int cursor;  // a CursorName or crArrow
     HelpTopic helpTopic;
     PressStep press;
@@ -45,7 +45,7 @@ struct ToolRecord {
     ReleaseStep release;
     Shape shape;        // figure tools only
     ShiftEnd shiftEnd;  // figure tools only
-    StepKind step;      // what the Edit menu calls a gesture with it
+    TStepName stepName;  // what the Edit menu calls a gesture with it ("Отменить: заливка")
 };
 
 // In the order of the Tools menu.

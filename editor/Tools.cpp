@@ -163,6 +163,8 @@ void Nothing(TForm1&, int, int) {}
 // extent are all that remain. Scale's move only repaints for the same reason.
 // Their gestures change pixels only when a freehand tool was chosen from the
 // menu in mid-drag, so such a step is named as a pencil stroke.
+constexpr char kPencilStroke[] = "карандаш";
+
 constexpr ToolRecord kToolRecords[] = {
     {
         .tool = Tool::Pencil,
@@ -182,7 +184,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = Nothing,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Pencil,
+        .stepName = kPencilStroke,
     },
     {
         .tool = Tool::Line,
@@ -202,7 +204,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = LineShape,
         .shiftEnd = StraightLineEnd,
-        .step = StepKind::Line,
+        .stepName = "линия",
     },
     {
         .tool = Tool::Ellipse,
@@ -222,7 +224,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = EllipseShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::Ellipse,
+        .stepName = "эллипс",
     },
     {
         .tool = Tool::Rect,
@@ -242,7 +244,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = RectShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::Rect,
+        .stepName = "прямоугольник",
     },
     {
         .tool = Tool::Flood,
@@ -262,7 +264,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = Nothing,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Flood,
+        .stepName = "заливка",
     },
     {
         .tool = Tool::Erase,
@@ -282,7 +284,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = EndErasing,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Erase,
+        .stepName = "резинка",
     },
     {
         .tool = Tool::Point,
@@ -302,7 +304,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Pencil,
+        .stepName = kPencilStroke,
     },
     {
         .tool = Tool::Scale,
@@ -322,7 +324,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Pencil,
+        .stepName = kPencilStroke,
     },
     {
         .tool = Tool::FillEllipse,
@@ -342,7 +344,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = FilledEllipseShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::FillEllipse,
+        .stepName = "эллипс заполненный",
     },
     {
         .tool = Tool::FillRect,
@@ -362,7 +364,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = FilledRectShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::FillRect,
+        .stepName = "прямоугольник заполненный",
     },
 };
 

@@ -244,8 +244,15 @@ void TForm1::CreateMenu() {
 
     ToolsMenu = AddSubmenu(MainMenu, "&Инструменты", kHelpDrawingTools);
     for (const ToolRecord& record : ToolRecords()) {
-        this->*record.menuItem =
-            item(ToolsMenu, record.menuCaption, record.helpTopic, record.menuClick);
+        // The first ten tools keep handlers of their own names; a later one needs none.
+        auto* menuItem = new TMenuItem(ToolsMenu, record.menuCaption, record.helpTopic);
+        menuItem->OnClick = [this, tool = record.tool, handler = record.menuClick](QObject* s) {
+            if (handler != nullptr)
+                (this->*handler)(s);
+            else
+                SelectTool(tool);
+        };
+        this->*record.menuItem = menuItem;
     }
 
     HelpMenu = AddSubmenu(MainMenu, "Помощь", kHelpPalettesAndHelp);

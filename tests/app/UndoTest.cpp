@@ -343,14 +343,14 @@ TEST(History, KeepsTheNewest1000Steps) {
     for (int i = 0; i < kSteps; ++i) {
         history.Begin(state());
         surface.SetPixel(i % 32, i / 32, RGB(1, 2, static_cast<std::uint8_t>(i)));
-        ASSERT_TRUE(history.Commit(StepKind::Pencil, state()));
+        ASSERT_TRUE(history.Commit("карандаш", state()));
         if (i == kSteps - 1001) afterThird = state();
     }
     EXPECT_EQ(history.UndoCount(), THistory::kMaxSteps);
     PictureState current = state();
     while (history.CanUndo()) history.Undo(current);
     EXPECT_TRUE(current.SamePicture(afterThird));
-    EXPECT_FALSE(history.Commit(StepKind::Pencil, current)) << "nothing begun";
+    EXPECT_FALSE(history.Commit("карандаш", current)) << "nothing begun";
 }
 
 }  // namespace
