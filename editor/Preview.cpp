@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Preview.h"
 
+#include <algorithm>
+
 namespace {
 
 TColor BackgroundAt(int background, int x, int y) {
@@ -9,26 +11,80 @@ TColor BackgroundAt(int background, int x, int y) {
     return TPreviewLayout::kChecker[((x / cell) + (y / cell)) % 2];
 }
 
-}  // namespace
+// The icon pixels inside area (icon coordinates) over every background at
+// both scales; the backgrounds themselves are left as they are.
+void DrawIcon(TRaster& preview, const TRaster& surface, const TPreviewLayout& layout,
+              const TRect& area, bool useTransparency, TColor back) {
+    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+        const int left = b * layout.CellWidth();
+        for (const int scale : {1, 2}) {
+            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
+            for (int y = area.Top * scale; y < area.Bottom * scale; ++y) {
+                const int py = at.Y + y;
+                for (int x = area.Left * scale; x < area.Right * scale; ++x) {
+                    const int px = at.X + x;
+                    const TColor pixel = surface.Pixel(x / scale, y / scale);
+                    preview.SetPixel(
+                        px, py,
+                        useTransparency && pixel == back ? BackgroundAt(b, px - left, py) : pixel);
+                }
+            }
+        }
+    }
+}
 
-TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back) {
-    const TPreviewLayout layout(iconSize);
-    TRaster preview(layout.Width(), layout.Height());
+void DrawBackgrounds(TRaster& preview, const TPreviewLayout& layout) {
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
         const int left = b * layout.CellWidth();
         for (int y = 0; y < layout.Height(); ++y)
             for (int x = left; x < left + layout.CellWidth(); ++x)
                 preview.SetPixel(x, y, BackgroundAt(b, x - left, y));
-        for (const int scale : {1, 2}) {
-            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
-            for (int y = 0; y < iconSize * scale; ++y) {
-                for (int x = 0; x < iconSize * scale; ++x) {
-                    const TColor pixel = surface.Pixel(x / scale, y / scale);
-                    if (useTransparency && pixel == back) continue;
-                    preview.SetPixel(at.X + x, at.Y + y, pixel);
-                }
-            }
+    }
+}
+
+}  // namespace
+
+TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back) {
+    const TPreviewLayout layout(iconSize);
+    TRaster preview(layout.Width(), layout.Height());
+    DrawBackgrounds(preview, layout);
+    DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back);
+    return preview;
+}
+
+void TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconSize,
+                             bool useTransparency, TColor back) {
+    const TPreviewLayout layout(iconSize);
+    const bool whole =
+        !drawn_ || iconSize != iconSize_ || useTransparency != useTransparency_ || back != back_;
+    // Where the picture differs from what the preview shows.
+    TRect changed;
+    for (int y = 0; y < iconSize; ++y) {
+        const TColor* row = surface.Row(y);
+        TColor* shown = shown_.data() + y * kSide;
+        for (int x = 0; x < iconSize; ++x) {
+            if (!whole && row[x] == shown[x]) continue;
+            shown[x] = row[x];
+            changed = Union(changed, {x, y, x + 1, y + 1});
         }
     }
-    return preview;
+    drawn_ = true;
+    iconSize_ = iconSize;
+    useTransparency_ = useTransparency;
+    back_ = back;
+    if (whole) {
+        DrawBackgrounds(preview, layout);
+        DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back);
+        preview.Changed({0, 0, layout.Width(), layout.Height()});
+        return;
+    }
+    if (changed.IsEmpty()) return;
+    DrawIcon(preview, surface, layout, changed, useTransparency, back);
+    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+        for (const int scale : {1, 2}) {
+            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
+            preview.Changed({at.X + changed.Left * scale, at.Y + changed.Top * scale,
+                             at.X + changed.Right * scale, at.Y + changed.Bottom * scale});
+        }
+    }
 }

@@ -11,6 +11,7 @@
 
 #include "editor/History.h"
 #include "editor/Palette.h"
+#include "editor/Preview.h"
 #include "editor/Tool.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -261,6 +262,7 @@ class TForm1 : public TForm {
     TRect bigIconStale_{0, 0, 32, 32};
 
     bool PreviewPending = false;
+    TPreviewPainter PreviewPainter;
     void SizePreview();
     void ShowPreview();
     void CreateComponents();

@@ -270,9 +270,10 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    // The bitmap is small: converting the part to be shown at every frame costs
+    // The bitmap is small: converting the parts to be shown at every frame costs
     // less than tracking what changed, and shows pixels set without notice too.
-    const QRect r = event->rect();
-    CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    // Part by part: a change told in several places converts those places only.
+    for (const QRect& r : event->region())
+        CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     Present(event);
 }
