@@ -465,6 +465,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"MissingFolder",
                     [](const QString& folder) { return folder + "/no/such/folder/x.ico"; }, false,
                     false, "Cannot create file!", "папка не существует", MB_ICONINFORMATION},
+        SaveFailure{"FolderMakesNoFiles", [](const QString&) { return QString("/proc/x.ico"); },
+                    false, false, "Cannot create file!", "в этой папке нельзя создавать файлы",
+                    MB_ICONINFORMATION},
         SaveFailure{
             "LockedFolder",
             [](const QString& folder) {
