@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <random>
@@ -260,4 +261,9 @@ FileWriteResult WriteFileReplacing(const std::string& path, std::span<const std:
     }
     SyncFolder(FolderOf(target.path));
     return {Status::Written, 0};
+}
+
+void IgnoreSignalsThatEndWrites() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }

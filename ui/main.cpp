@@ -13,6 +13,7 @@
 #include "editor/Caption.h"
 #include "editor/Unit1.h"
 #include "iconfile/IconLoader.h"
+#include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/QtQuestions.h"
@@ -63,6 +64,7 @@ bool OpensAsIcon(const QString& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    IgnoreSignalsThatEndWrites();
     // The subcommands, help, the version and a wrong command line are answered
     // on the terminal, before anything needs a display.
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <optional>
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconWriter.h"
+#include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
 
 namespace {
@@ -364,23 +364,20 @@ TEST_F(DocumentCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
 }
 
 // Files may grow to only a few bytes while it lives: a disk that fills up.
+// The process ignores SIGXFSZ as the program does from main.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
+        IgnoreSignalsThatEndWrites();
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
   private:
     rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 // Permission bits do not stop root: a root run saves as nobody meanwhile.
