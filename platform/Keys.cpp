@@ -71,8 +71,7 @@ class PhysicalShortcuts : public QObject {
             key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         // A Latin letter was matched already; a key that types no letter outside
         // Latin-1 (digits, punctuation, a Latin layout's own order) means itself.
-        if (!(modifiers & Qt::ControlModifier) || key.key() < 0x100 ||
-            key.key() >= Qt::Key_Escape)
+        if (!(modifiers & Qt::ControlModifier) || key.key() < 0x100 || key.key() >= Qt::Key_Escape)
             return false;
         const char letter = PhysicalLetterOf(key);
         if (letter == 0) return false;

@@ -101,7 +101,8 @@ TEST_F(CtrlKeysTest, ADisabledItemIsNotChosenByItsKeyInAnotherLayout) {
     item->setEnabled(false);
     const char letter = static_cast<char>('A' + (items.front().second.key() - Qt::Key_A));
     const LetterKey& physical = LetterKeys().at(letter);
-    PressKey(&form(), physical.russian, physical.xKeyCode, items.front().second.keyboardModifiers());
+    PressKey(&form(), physical.russian, physical.xKeyCode,
+             items.front().second.keyboardModifiers());
     EXPECT_EQ(clicks_[item], 0);
 }
 

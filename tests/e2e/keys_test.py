@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The keys beside the menus on the real window, in the Latin layout, the Russian one with a
-Latin one behind it, and the Russian one alone: each
-tool's key is the same key in each, Ctrl+O and the other Ctrl keys work in each, and a key
-typed into a dialog never reaches the tools. Keys are pressed by their X key codes, as a
+Latin one behind it, and the Russian one alone: each tool's key is the same key in each, Ctrl+O
+and the other Ctrl keys work in each, and a key typed into a dialog never reaches the tools. Keys are pressed by their X key codes, as a
 keyboard presses them, so the layout decides what they mean."""
 
 import subprocess
