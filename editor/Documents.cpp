@@ -62,32 +62,55 @@ bool TForm1::OpenIcon(QObject* Sender) {
     return ShowOpenedIcon(LoadIconFile(LocalPath(OpenDialog->FileName)), Sender);
 }
 
+namespace {
+
+// The rows of a file's listing for the list, each decoded when shown.
+class TDecodedRows : public TEntryRows {
+  public:
+    TDecodedRows(std::span<const std::uint8_t> file, const IconEntryChoices& choices)
+        : Choices(choices), Decoder(file, choices) {}
+    int Count() const override { return static_cast<int>(Choices.Rows.size()); }
+    QString Label(int row) const override {
+        return QString::fromStdString(Choices.Rows[static_cast<std::size_t>(row)].Label);
+    }
+    TEntryChoice Row(int row) const override {
+        IconChoiceView view = Decoder.Row(static_cast<std::size_t>(row));
+        return {Label(row), QString::fromStdString(view.Reason), std::move(view.Thumbnail)};
+    }
+
+  private:
+    const IconEntryChoices& Choices;
+    mutable TIconChoiceDecoder Decoder;
+};
+
+}  // namespace
+
 void TForm1::OpenEntryItemClick(QObject* Sender) {
     for (;;) {
         if (!QuerySave()) return;
         if (!OpenDialog->Execute()) return;
         const std::string path = LocalPath(OpenDialog->FileName);
         const std::vector<std::uint8_t> bytes = ReadIconFileBytes(path);
-        const IconEntryChoices choices = ListIconChoices(bytes);
+        IconEntryChoices choices = ListIconChoices(bytes);
         if (!choices.Error.empty()) throw EIconLoadError(path, choices.Error);
-        std::vector<TEntryChoice> rows;
-        for (const IconEntryChoice& choice : choices.Rows)
-            rows.push_back({QString::fromStdString(choice.Label),
-                            QString::fromStdString(choice.Reason), choice.Thumbnail});
-        const auto openable =
-            std::count_if(choices.Rows.begin(), choices.Rows.end(),
-                          [](const IconEntryChoice& row) { return row.CanOpen(); });
         // With nothing to choose from, Open's own refusals say why.
-        if (openable == 0) {
+        if (!choices.Preselected) {
             if (OpenIcon(Sender)) return;
             continue;
         }
-        int row = static_cast<int>(*choices.Preselected);
-        if (openable > 1) {
-            row = Application->Questions().ChooseEntry(OpenDialog->FileName, rows, row);
-            if (row < 0) return;
+        if (choices.EditableRows == 1) {
+            ShowOpenedIcon(choices.Opened, Sender);
+            return;
         }
-        ShowOpenedIcon(choices.Rows[static_cast<std::size_t>(row)].Thumbnail, Sender);
+        const TDecodedRows rows(bytes, choices);
+        const int row = Application->Questions().ChooseEntry(
+            OpenDialog->FileName, rows, static_cast<int>(*choices.Preselected));
+        if (row < 0) return;
+        if (static_cast<std::size_t>(row) == *choices.Preselected) {
+            ShowOpenedIcon(choices.Opened, Sender);
+            return;
+        }
+        ShowOpenedIcon(rows.Row(row).Thumbnail, Sender);
         return;
     }
 }

@@ -4,12 +4,14 @@
 
 #include "editor/Caption.h"
 #include "editor/Unit1.h"
+#include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
 #include "platform/QtQuestions.h"
 #include "ui/CommandLine.h"
 #include "ui/Unit2.h"
 
 int main(int argc, char** argv) {
+    IgnoreSignalsThatEndWrites();
     // Help, the version and a wrong command line are answered on the terminal,
     // before anything needs a display.
     const TCommandLine command = ParseCommandLine(ProgramArguments(argc, argv));

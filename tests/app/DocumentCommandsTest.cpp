@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <optional>
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconWriter.h"
+#include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
 
 namespace {
@@ -364,23 +364,20 @@ TEST_F(DocumentCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
 }
 
 // Files may grow to only a few bytes while it lives: a disk that fills up.
+// The process ignores SIGXFSZ as the program does from main.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
+        IgnoreSignalsThatEndWrites();
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
   private:
     rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 // Permission bits do not stop root: a root run saves as nobody meanwhile.
@@ -465,6 +462,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"MissingFolder",
                     [](const QString& folder) { return folder + "/no/such/folder/x.ico"; }, false,
                     false, "Cannot create file!", "папка не существует", MB_ICONINFORMATION},
+        SaveFailure{"FolderMakesNoFiles", [](const QString&) { return QString("/proc/x.ico"); },
+                    false, false, "Cannot create file!", "в этой папке нельзя создавать файлы",
+                    MB_ICONINFORMATION},
         SaveFailure{
             "LockedFolder",
             [](const QString& folder) {
