@@ -24,7 +24,8 @@ int LetterOf(QChar c) {
 QString EveryPair() {
     QString text;
     for (int a = 0; a < kLetters; ++a)
-        for (int b = 0; b < kLetters; ++b) text += QString(QChar(kAlphabet[a])) + QChar(kAlphabet[b]);
+        for (int b = 0; b < kLetters; ++b)
+            text += QString(QChar(kAlphabet[a])) + QChar(kAlphabet[b]);
     return text;
 }
 
@@ -45,8 +46,10 @@ qreal Baseline(const QFontMetricsF& metrics, Qt::Alignment align, int height) {
     const qreal top = qCeil(metrics.leading());
     const qreal lines = top + metrics.ascent() + metrics.descent();
     qreal offset = 0;
-    if (align & Qt::AlignBottom) offset = height - lines;
-    else if (align & Qt::AlignVCenter) offset = (height - lines) / 2;
+    if (align & Qt::AlignBottom)
+        offset = height - lines;
+    else if (align & Qt::AlignVCenter)
+        offset = (height - lines) / 2;
     return offset + top + metrics.ascent();
 }
 
