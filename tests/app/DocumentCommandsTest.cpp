@@ -164,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
     EveryAnswer, GuardedCommandTest,
     ::testing::Values(GuardedCommand{"new", IDYES, true}, GuardedCommand{"new", IDNO, true},
                       GuardedCommand{"new", IDCANCEL, false}, GuardedCommand{"ctrl+n", IDYES, true},
-                      GuardedCommand{"ctrl+n", IDNO, true}, GuardedCommand{"ctrl+n", IDCANCEL, false},
-                      GuardedCommand{"open", IDYES, true},
-                      GuardedCommand{"open", IDNO, true}, GuardedCommand{"open", IDCANCEL, false},
-                      GuardedCommand{"exit", IDYES, true}, GuardedCommand{"exit", IDNO, true},
-                      GuardedCommand{"exit", IDCANCEL, false}, GuardedCommand{"close", IDYES, true},
-                      GuardedCommand{"close", IDNO, true},
+                      GuardedCommand{"ctrl+n", IDNO, true},
+                      GuardedCommand{"ctrl+n", IDCANCEL, false},
+                      GuardedCommand{"open", IDYES, true}, GuardedCommand{"open", IDNO, true},
+                      GuardedCommand{"open", IDCANCEL, false}, GuardedCommand{"exit", IDYES, true},
+                      GuardedCommand{"exit", IDNO, true}, GuardedCommand{"exit", IDCANCEL, false},
+                      GuardedCommand{"close", IDYES, true}, GuardedCommand{"close", IDNO, true},
                       GuardedCommand{"close", IDCANCEL, false}),
     [](const auto& info) {
         const char* answer = info.param.answer == IDYES  ? "Yes"
