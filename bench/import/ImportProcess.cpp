@@ -70,10 +70,9 @@ int main(int argc, char** argv) {
     } else {
         QImageReader reader(file);
         const QImage image = reader.read();
-        done = mode == "decode" ? !image.isNull()
-                                : !image.scaled(32, 32, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)
-                                       .isNull();
+        done = mode == "decode"
+                   ? !image.isNull()
+                   : !image.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation).isNull();
     }
     const auto end = std::chrono::steady_clock::now();
     const long peak = StatusKib("VmHWM");

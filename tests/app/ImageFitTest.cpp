@@ -15,8 +15,9 @@ QImage Varied(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgba((x * 7) % 256, (y * 5) % 256, (x * y) % 256,
-                                       (x + y) % 3 == 0 ? 255 : (x * 11 + y) % 256));
+            image.setPixel(x, y,
+                           qRgba((x * 7) % 256, (y * 5) % 256, (x * y) % 256,
+                                 (x + y) % 3 == 0 ? 255 : (x * 11 + y) % 256));
     return image;
 }
 
@@ -52,13 +53,15 @@ TEST(FitImage, EveryFormatFitsAsItsStraightAlphaPicture) {
     const QSize sizes[]{{150, 131}, {10, 7}, {8, 16}};
     for (const auto& f : formats) {
         for (const QSize size : sizes) {
-            SCOPED_TRACE(testing::Message() << f.name << " " << size.width() << "x" << size.height());
+            SCOPED_TRACE(testing::Message()
+                         << f.name << " " << size.width() << "x" << size.height());
             const QImage image = Varied(size.width(), size.height()).convertToFormat(f.format);
             const TRaster fitted = FitImage(image, 32, 0x00FF00u);
             const TRaster expected = FitPicture(Straight(image), 32, 0x00FF00u);
             int differing = 0;
             for (int y = 0; y < 32; ++y)
-                for (int x = 0; x < 32; ++x) differing += fitted.Pixel(x, y) != expected.Pixel(x, y);
+                for (int x = 0; x < 32; ++x)
+                    differing += fitted.Pixel(x, y) != expected.Pixel(x, y);
             EXPECT_EQ(differing, 0);
         }
     }
