@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture: the two planes from the surface, the file, the caption.
+#include <cerrno>
+
 #include "editor/Caption.h"
 #include "editor/Unit1.h"
 #include "iconfile/IconLoader.h"
@@ -37,10 +39,17 @@ bool TForm1::WriteIcon(const QString& FileName) {
 
 int TForm1::WriteIconFile(const IconImage& Image, const QString& FileName) {
     const std::string path = LocalPath(FileName);
-    return WriteFileReporting(MergeIconFile(CurrentBytes(path), MakeIconEntry(Image), Image.Width),
-                              FileName)
-               ? 0
-               : 1;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = MergeIconFile(CurrentBytes(path), MakeIconEntry(Image), Image.Width);
+    } catch (const EIconFileTooLarge& tooLarge) {
+        // Refused before anything was written: the file stays as it was.
+        ShowNotice("Ошибка записи файла: %d", EFBIG,
+                   QString("Не удалось сохранить «%1»: %2.")
+                       .arg(ShownFileName(FileName), QString::fromUtf8(tooLarge.what())));
+        return 1;
+    }
+    return WriteFileReporting(bytes, FileName) ? 0 : 1;
 }
 
 bool TForm1::WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName) {
