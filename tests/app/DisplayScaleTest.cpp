@@ -133,8 +133,7 @@ TEST_F(DisplayScaleTest, AMoveThatLostItsWindowPositionMapsToThePixelShown) {
             const QPointF scene = QPointF(device) / Ratio();
             const QPointF local = scene - QPointF(view->mapTo(view->window(), QPoint(0, 0)));
             QMouseEvent lost(QEvent::MouseMove, QPointF(local.toPoint()), QPointF(-1, -1),
-                             view->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
+                             view->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             lost.setTimestamp(QTest::lastMouseTimestamp);
             QCoreApplication::sendEvent(view, &lost);
             const QString expected = QString("%1, %2").arg(pixel.x()).arg(pixel.y());
