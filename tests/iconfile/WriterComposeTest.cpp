@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, ComposeSharing, testing::ValuesIn(kSharing),
 // space that is never touched stands for them.
 TEST(ComposeIconFile, PastFourGibibytesIsRefused) {
     constexpr std::size_t kHalf = (std::size_t{1} << 31) + 1;
-    void* space = mmap(nullptr, 2 * kHalf, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
+    void* space =
+        mmap(nullptr, 2 * kHalf, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(space, MAP_FAILED);
     const auto* bytes = static_cast<const std::uint8_t*>(space);
     const IconEntryView views[] = {{{}, {bytes, kHalf}}, {{}, {bytes + kHalf, kHalf}}};
