@@ -25,13 +25,17 @@ constexpr bool IsSupportedBitCount(int bitCount) {
     return bitCount == 24 || bitCount == 32;
 }
 
+// Every row of either plane is padded to a multiple of four bytes.
+std::size_t RowBytes(int width, int bitCount) {
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
+}
+
 std::size_t ColorPlaneBytes(const IconImage& image) {
-    return static_cast<std::size_t>(image.BitCount) * static_cast<std::size_t>(image.Width) *
-           static_cast<std::size_t>(image.Height) / 8;
+    return RowBytes(image.Width, image.BitCount) * static_cast<std::size_t>(image.Height);
 }
 
 std::size_t MaskPlaneBytes(const IconImage& image) {
-    return static_cast<std::size_t>(image.Height) * kMaskRowBytes;
+    return RowBytes(image.Width, 1) * static_cast<std::size_t>(image.Height);
 }
 
 }  // namespace
@@ -73,11 +77,50 @@ IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTranspa
     return planes;
 }
 
+IconPlanes BuildPicturePlanes(const TRgbaPicture& picture, int bitCount) {
+    assert(IsSupportedBitCount(bitCount));
+    assert(picture.Width > 0 && picture.Width <= 256 && picture.Height > 0 &&
+           picture.Height <= 256);
+    const auto width = static_cast<std::size_t>(picture.Width);
+    const auto height = static_cast<std::size_t>(picture.Height);
+    const auto pixelBytes = static_cast<std::size_t>(bitCount / 8);
+    const std::size_t colorRowBytes = RowBytes(picture.Width, bitCount);
+    const std::size_t maskRowBytes = RowBytes(picture.Width, 1);
+    IconPlanes planes;
+    planes.BitCount = bitCount;
+    planes.ColorBits.assign(height * colorRowBytes, 0);
+    planes.MaskBits.assign(height * maskRowBytes, 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::size_t storedRow = height - 1 - y;  // bottom row first
+        std::uint8_t* color = planes.ColorBits.data() + storedRow * colorRowBytes;
+        std::uint8_t* mask = planes.MaskBits.data() + storedRow * maskRowBytes;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t pixel = picture.Pixels[y * width + x];
+            const auto alpha = static_cast<std::uint8_t>(pixel >> 24);
+            const bool transparent = alpha < 128;
+            if (transparent) mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            // Without alpha a transparent pixel is black, as the mask needs it
+            // to show the background rather than invert it.
+            if (transparent && pixelBytes == 3) continue;
+            std::uint8_t* stored = color + x * pixelBytes;
+            stored[0] = GetBValue(pixel);
+            stored[1] = GetGValue(pixel);
+            stored[2] = GetRValue(pixel);
+            if (pixelBytes == 4) stored[3] = alpha;
+        }
+    }
+    return planes;
+}
+
 IconImage MakeIconImage(const IconPlanes& planes, int iconSize) {
     assert(IsSupportedIconSize(iconSize));
+    return MakeIconImage(planes, iconSize, iconSize);
+}
+
+IconImage MakeIconImage(const IconPlanes& planes, int width, int height) {
     IconImage image{};
-    image.Width = iconSize;
-    image.Height = iconSize;
+    image.Width = width;
+    image.Height = height;
     image.Planes = 1;
     image.BitCount = static_cast<std::uint8_t>(planes.BitCount);
     image.MaskBits = planes.MaskBits.data();
@@ -88,7 +131,7 @@ IconImage MakeIconImage(const IconPlanes& planes, int iconSize) {
 }
 
 IconFileEntry MakeIconEntry(const IconImage& image) {
-    assert(image.Width > 0 && image.Width <= 255 && image.Height > 0 && image.Height <= 255);
+    assert(image.Width > 0 && image.Width <= 256 && image.Height > 0 && image.Height <= 256);
     const auto width = static_cast<std::uint32_t>(image.Width);
     const auto height = static_cast<std::uint32_t>(image.Height);
     const std::size_t colorBytes = ColorPlaneBytes(image);
@@ -112,6 +155,19 @@ IconFileEntry MakeIconEntry(const IconImage& image) {
     entry.Image.reserve(BitmapHeader::Bytes + colorBytes + maskBytes);
     entry.Image.insert(entry.Image.end(), image.ColorBits, image.ColorBits + colorBytes);
     entry.Image.insert(entry.Image.end(), image.MaskBits, image.MaskBits + maskBytes);
+    return entry;
+}
+
+IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int height) {
+    assert(width > 0 && width <= 256 && height > 0 && height <= 256);
+    IconFileEntry entry;
+    // 256 is cut to the byte's 0. Planes 1 and 32 bits, as the programs that
+    // write PNG entries fill them in.
+    Put(entry.Directory, DirectoryEntry::Width, static_cast<std::uint32_t>(width));
+    Put(entry.Directory, DirectoryEntry::Height, static_cast<std::uint32_t>(height));
+    Put(entry.Directory, DirectoryEntry::Planes, 1);
+    Put(entry.Directory, DirectoryEntry::BitCount, 32);
+    entry.Image = std::move(png);
     return entry;
 }
 

@@ -9,6 +9,7 @@
 
 #include "iconfile/IconLayout.h"
 #include "raster/Colour.h"
+#include "raster/Exchange.h"
 #include "raster/Raster.h"
 
 // The one image of an icon file as it is handed to the encoder. The two
@@ -40,9 +41,16 @@ struct IconPlanes {
 IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTransparency,
                            TColor backColor, int bitCount = 24);
 
-// The record that describes planes built for an icon of iconSize; it points
-// into planes, which must outlive it.
+// The planes of a picture of any size up to 256 × 256: a pixel with alpha
+// below 128 is transparent in the mask. At 24 bits a transparent pixel is
+// stored black and every other with its colour; at 32 bits every pixel keeps
+// its colour and alpha.
+IconPlanes BuildPicturePlanes(const TRgbaPicture& picture, int bitCount);
+
+// The record that describes planes built for an icon of iconSize, or for a
+// picture of width × height; it points into planes, which must outlive it.
 IconImage MakeIconImage(const IconPlanes& planes, int iconSize);
+IconImage MakeIconImage(const IconPlanes& planes, int width, int height);
 
 // One picture of an icon or cursor file: its directory entry up to where the
 // image lies, as stored (IconLayout::DirectoryEntry: width, height, colour
@@ -74,6 +82,9 @@ using IconLayout::kIconFileType;
 // The entry for image: the bitmap header and both planes, with planes and bit
 // count left 0 in the directory, where readers do not look for them.
 IconFileEntry MakeIconEntry(const IconImage& image);
+
+// The entry for a picture of width × height stored as the PNG stream png.
+IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int height);
 
 // A file of the type holding the entries in their order, each image stored
 // after the directory in the same order; sizes and offsets are computed here.
