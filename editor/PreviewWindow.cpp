@@ -56,6 +56,7 @@ void TForm1::SizePreview() {
 void TForm1::ShowPreview() {
     if (!PreviewWindow || !PreviewWindow->isVisible()) return;
     SizePreview();
-    PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(), IconSize, N32->Checked(),
-                          BackColor);
+    const TSavedLook look = SavedLook();
+    PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(), IconSize, look.UseTransparency,
+                          look.Back);
 }

@@ -8,9 +8,12 @@
 
 namespace {
 
-// Four bytes per mask row whatever the width: enough for 32 pixels, and the
-// row stride the format asks for at 16 as well.
-constexpr std::size_t kMaskRowBytes = 4;
+// Rows of both planes are padded to four bytes: a 16 or 32 wide mask row
+// takes 4 bytes, and so do the colour rows of the documented sizes, which
+// need no padding.
+constexpr std::size_t RowBytes(int width, int bitCount) {
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
+}
 
 using IconLayout::BitmapHeader;
 using IconLayout::Directory;
@@ -18,7 +21,7 @@ using IconLayout::DirectoryEntry;
 using IconLayout::Put;
 
 constexpr bool IsSupportedIconSize(int iconSize) {
-    return iconSize == 16 || iconSize == 32;
+    return iconSize >= 1 && iconSize <= 256;
 }
 
 constexpr bool IsSupportedBitCount(int bitCount) {
@@ -48,17 +51,18 @@ IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTranspa
 
     const auto size = static_cast<std::size_t>(iconSize);
     const auto pixelBytes = static_cast<std::size_t>(bitCount / 8);
-    const std::size_t colorRowBytes = size * pixelBytes;
+    const std::size_t colorRowBytes = RowBytes(iconSize, bitCount);
+    const std::size_t maskRowBytes = RowBytes(iconSize, 1);
     IconPlanes planes;
     planes.BitCount = bitCount;
     planes.ColorBits.assign(size * colorRowBytes, 0);
-    planes.MaskBits.assign(size * kMaskRowBytes, 0);
+    planes.MaskBits.assign(size * maskRowBytes, 0);
 
     for (std::size_t y = 0; y < size; ++y) {
         const TColor* pixels = surface.Row(static_cast<int>(y));
         const std::size_t storedRow = size - 1 - y;  // bottom row first
         std::uint8_t* color = planes.ColorBits.data() + storedRow * colorRowBytes;
-        std::uint8_t* mask = planes.MaskBits.data() + storedRow * kMaskRowBytes;
+        std::uint8_t* mask = planes.MaskBits.data() + storedRow * maskRowBytes;
         for (std::size_t x = 0; x < size; ++x) {
             const TColor pixel = pixels[x];
             if (useTransparency && pixel == backColor) {
@@ -140,9 +144,9 @@ IconFileEntry MakeIconEntry(const IconImage& image) {
     IconFileEntry entry;
     // Colour count 0: the image has no palette. Planes and bit count stay 0
     // here: readers take them from the bitmap header, the only place that
-    // carries them.
-    Put(entry.Directory, DirectoryEntry::Width, width);
-    Put(entry.Directory, DirectoryEntry::Height, height);
+    // carries them. A byte holds 256 as 0.
+    Put(entry.Directory, DirectoryEntry::Width, width % 256);
+    Put(entry.Directory, DirectoryEntry::Height, height % 256);
 
     // Uncompressed, no palette; the image size, resolutions and important
     // colours 0, as readers ignore them.
@@ -176,10 +180,21 @@ EIconFileTooLarge::EIconFileTooLarge()
 
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries) {
+    return ComposeIconFile(type, entries, {});
+}
+
+std::vector<std::uint8_t> ComposeIconFile(
+    std::uint16_t type, std::span<const IconFileEntry> entries,
+    std::span<const std::optional<std::size_t>> sharesImageOf) {
     std::vector<IconEntryView> views(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t owner = i;
+        if (i < sharesImageOf.size() && sharesImageOf[i]) {
+            assert(*sharesImageOf[i] < i);
+            owner = *sharesImageOf[i];
+        }
         views[i].Directory = entries[i].Directory;
-        views[i].Image = entries[i].Image;
+        views[i].Image = entries[owner].Image;
     }
     return ComposeIconFileSharing(type, views);
 }

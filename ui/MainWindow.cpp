@@ -230,7 +230,7 @@ void TForm1::CreateMenu() {
     PictureMenu->addSeparator();
     N32 = item(PictureMenu, "Использовать прозрачность", kHelpTransparency, &TForm1::N32Click);
     N32->SetChecked(true);
-    // Off at every start: the documented file is 24-bit.
+    // The current page's format: the documented file is 24-bit.
     AlphaChannelItem = item(PictureMenu, "Сохранять с &альфа-каналом (32 бита)", kHelpTransparency,
                             &TForm1::AlphaChannelItemClick);
     AlphaChannelItem->SetChecked(false);
@@ -276,4 +276,6 @@ void TForm1::InitializeState() {
     Zoom = 8;
     IconSize = 32;
     SurfaceCanvas().Draw(0, 0, IconPictureFromImage(QImage(kMainIcon)));
+    Document = TDocument::Blank(IconSize, PageFormat::Masked24, "");
+    Document.TakeCurrentPage(WorkingSurface());
 }

@@ -261,9 +261,15 @@ TEST_F(DocumentCommandsTest, SaveAfterOpenWritesToTheOpenedFileWithoutADialog) {
     form().N3->trigger();
     EXPECT_EQ(Asked(Kind::SaveDialog), 0);
     EXPECT_EQ(form().Modified, 0);
+    EXPECT_EQ(ReadBytes(icon), before) << "an untouched picture is written as it was read";
+
+    form().WorkingSurface().SetPixel(3, 3, RGB(1, 2, 3));
+    form().Modified = 1;
+    form().N3->trigger();
+    EXPECT_EQ(Asked(Kind::SaveDialog), 0);
     const auto after = ReadBytes(icon);
     EXPECT_EQ(after.size(), 3262u);
-    EXPECT_NE(after, before) << "rewritten in the program's own layout";
+    EXPECT_NE(after, before) << "an edited one is rewritten in the program's own layout";
 }
 
 TEST_F(DocumentCommandsTest, SaveAsAlwaysAsks) {
@@ -512,6 +518,7 @@ TEST_F(DocumentCommandsTest, AfterAFailedSaveAsF2AndTheNextSaveAsKeepTheOldTarge
     form().N4->trigger();
 
     ASSERT_TRUE(QDir(folder_.path()).mkdir("missing"));
+    form().WorkingSurface().SetPixel(3, 3, RGB(1, 2, 3));
     form().Modified = 1;
     form().N3->trigger();
     EXPECT_EQ(Asked(Kind::SaveDialog), 1) << "F2 asked for a name";
