@@ -29,7 +29,9 @@ TEST(IconChoices, ACursorsRowsNameTheirHotSpotAndAnIconsDoNot) {
         TBytes file;
         std::vector<std::string> labels;
     } cases[] = {
-        {"cursor", cursor, {"16x16, 8 бит, горячая точка 1,15", "32x32, 1 бит, горячая точка 300,2"}},
+        {"cursor",
+         cursor,
+         {"16x16, 8 бит, горячая точка 1,15", "32x32, 1 бит, горячая точка 300,2"}},
         {"icon", IconFile(entries, kIconType), {"16x16, 8 бит", "32x32, 1 бит"}},
     };
     for (const auto& c : cases) {
