@@ -8,9 +8,10 @@
 
 namespace {
 
-// Four bytes per mask row whatever the width: enough for 32 pixels, and the
-// row stride the format asks for at 16 as well.
-constexpr std::size_t kMaskRowBytes = 4;
+// Every row of either plane is padded to a multiple of four bytes.
+constexpr std::size_t RowBytes(int width, int bitCount) {
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
+}
 
 using IconLayout::BitmapHeader;
 using IconLayout::Directory;
@@ -18,16 +19,11 @@ using IconLayout::DirectoryEntry;
 using IconLayout::Put;
 
 constexpr bool IsSupportedIconSize(int iconSize) {
-    return iconSize == 16 || iconSize == 32;
+    return iconSize >= 1 && iconSize <= 256;
 }
 
 constexpr bool IsSupportedBitCount(int bitCount) {
     return bitCount == 24 || bitCount == 32;
-}
-
-// Every row of either plane is padded to a multiple of four bytes.
-std::size_t RowBytes(int width, int bitCount) {
-    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
 }
 
 std::size_t ColorPlaneBytes(const IconImage& image) {
@@ -48,17 +44,18 @@ IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTranspa
 
     const auto size = static_cast<std::size_t>(iconSize);
     const auto pixelBytes = static_cast<std::size_t>(bitCount / 8);
-    const std::size_t colorRowBytes = size * pixelBytes;
+    const std::size_t colorRowBytes = RowBytes(iconSize, bitCount);
+    const std::size_t maskRowBytes = RowBytes(iconSize, 1);
     IconPlanes planes;
     planes.BitCount = bitCount;
     planes.ColorBits.assign(size * colorRowBytes, 0);
-    planes.MaskBits.assign(size * kMaskRowBytes, 0);
+    planes.MaskBits.assign(size * maskRowBytes, 0);
 
     for (std::size_t y = 0; y < size; ++y) {
         const TColor* pixels = surface.Row(static_cast<int>(y));
         const std::size_t storedRow = size - 1 - y;  // bottom row first
         std::uint8_t* color = planes.ColorBits.data() + storedRow * colorRowBytes;
-        std::uint8_t* mask = planes.MaskBits.data() + storedRow * kMaskRowBytes;
+        std::uint8_t* mask = planes.MaskBits.data() + storedRow * maskRowBytes;
         for (std::size_t x = 0; x < size; ++x) {
             const TColor pixel = pixels[x];
             if (useTransparency && pixel == backColor) {
@@ -140,9 +137,9 @@ IconFileEntry MakeIconEntry(const IconImage& image) {
     IconFileEntry entry;
     // Colour count 0: the image has no palette. Planes and bit count stay 0
     // here: readers take them from the bitmap header, the only place that
-    // carries them.
-    Put(entry.Directory, DirectoryEntry::Width, width);
-    Put(entry.Directory, DirectoryEntry::Height, height);
+    // carries them. A byte holds 256 as 0.
+    Put(entry.Directory, DirectoryEntry::Width, width % 256);
+    Put(entry.Directory, DirectoryEntry::Height, height % 256);
 
     // Uncompressed, no palette; the image size, resolutions and important
     // colours 0, as readers ignore them.
@@ -173,26 +170,42 @@ IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int hei
 
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries) {
+    return ComposeIconFile(type, entries, {});
+}
+
+std::vector<std::uint8_t> ComposeIconFile(
+    std::uint16_t type, std::span<const IconFileEntry> entries,
+    std::span<const std::optional<std::size_t>> sharesImageOf) {
+    auto shared = [&](std::size_t i) -> std::optional<std::size_t> {
+        if (i >= sharesImageOf.size() || !sharesImageOf[i]) return std::nullopt;
+        assert(*sharesImageOf[i] < i);
+        return sharesImageOf[i];
+    };
     std::size_t offset = IconLayout::DirectoryEntryAt(entries.size());
     std::size_t total = offset;
-    for (const IconFileEntry& entry : entries) total += entry.Image.size();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!shared(i)) total += entries[i].Image.size();
 
     std::vector<std::uint8_t> out(offset);
     out.reserve(total);
     const std::span<std::uint8_t> directory(out);
     Put(directory, Directory::Type, type);
     Put(directory, Directory::Count, static_cast<std::uint32_t>(entries.size()));
+    std::vector<std::size_t> placedAt(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const IconFileEntry& entry = entries[i];
         const auto stored =
             directory.subspan(IconLayout::DirectoryEntryAt(i), DirectoryEntry::Bytes);
         std::copy(entry.Directory.begin(), entry.Directory.end(), stored.begin());
-        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(entry.Image.size()));
-        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(offset));
-        offset += entry.Image.size();
+        const std::optional<std::size_t> owner = shared(i);
+        placedAt[i] = owner ? placedAt[*owner] : offset;
+        const std::size_t bytes = owner ? entries[*owner].Image.size() : entry.Image.size();
+        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(bytes));
+        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(placedAt[i]));
+        if (!owner) offset += entry.Image.size();
     }
-    for (const IconFileEntry& entry : entries)
-        out.insert(out.end(), entry.Image.begin(), entry.Image.end());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!shared(i)) out.insert(out.end(), entries[i].Image.begin(), entries[i].Image.end());
     return out;
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,7 +26,8 @@ struct IconImage {
 
 // The two planes of an icon image, each stored bottom row first: colour rows
 // of 3 bytes (blue, green, red) per pixel, or 4 with alpha after them, mask
-// rows of 4 bytes, most significant bit first, 1 = transparent.
+// rows of one bit per pixel, most significant bit first, 1 = transparent;
+// every row padded to a multiple of 4 bytes.
 struct IconPlanes {
     int BitCount = 24;  // 24, or 32 with an alpha byte per pixel
     std::vector<std::uint8_t> ColorBits;
@@ -32,7 +35,7 @@ struct IconPlanes {
 };
 
 // Builds the planes from the top-left iconSize square of the surface (iconSize
-// is 16 or 32 and the surface at least that large); nothing outside the square
+// from 1 to 256 and the surface at least that large); nothing outside the square
 // is read. With useTransparency on, every pixel equal to backColor is marked
 // transparent in the mask and stored black in the colour plane. At 32 bits the
 // alpha is 0 where the mask is 1 and 255 elsewhere, for readers that ignore
@@ -75,6 +78,12 @@ IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int hei
 // after the directory in the same order; sizes and offsets are computed here.
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries);
+
+// As above, but an entry whose sharesImageOf is set points at the image of
+// that earlier entry, and its own is not stored again.
+std::vector<std::uint8_t> ComposeIconFile(
+    std::uint16_t type, std::span<const IconFileEntry> entries,
+    std::span<const std::optional<std::size_t>> sharesImageOf);
 
 // The bytes of a single-image icon file holding image: 3262 for a 32 × 32
 // 24-bit image, 894 for a 16 × 16 one.
