@@ -43,8 +43,7 @@ void BM_HistoryRecordStep(benchmark::State& state) {
     for (auto _ : state) {
         history.Begin(PictureState::Of(surface, 32, 8));
         surface.SetPixel(5, 5, Shade(++i));
-        benchmark::DoNotOptimize(
-            history.Commit("карандаш", PictureState::Of(surface, 32, 8)));
+        benchmark::DoNotOptimize(history.Commit("карандаш", PictureState::Of(surface, 32, 8)));
     }
 }
 BENCHMARK(BM_HistoryRecordStep);

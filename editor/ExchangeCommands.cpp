@@ -39,9 +39,9 @@ void ShowRefusal(const QString& text) {
     Application->MessageBox(text, ProgramTitle, MB_OK | MB_ICONERROR);
 }
 
-TRgbaPicture CurrentSquare(const TForm1& form) {
-    return ExportPicture(form.SmallIcon->Picture(), form.IconSize, form.N32->Checked(),
-                         form.BackColor);
+TRgbaPicture CurrentSquare(TForm1& form) {
+    const TSavedLook look = form.SavedLook();
+    return ExportPicture(form.WorkingSurface(), form.IconSize, look.UseTransparency, look.Back);
 }
 
 }  // namespace
@@ -75,16 +75,10 @@ bool TForm1::ImportPicture(const QString& FileName) {
     SurfaceCanvas().Brush.Color = BackColor;
     SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
     BitBlt(WorkingSurface(), 0, 0, size, size, fitted, 0, 0, SRCCOPY);
-    IconSize = size;
-    Zoom = 256 / size;
-    ResizeViews();
-    ShowIconSize();
-    // No document yet; Save As offers the picture's name beside it.
-    SaveDialog->FileName = WithExtension(FileName, ".ico");
-    SetCaption(ProgramTitle);
-    HasFileName = 0;
+    // No file yet; Save As offers the picture's name beside it.
+    BecomeDocument(
+        TDocument::Blank(size, PageFormat::Masked24, LocalPath(WithExtension(FileName, ".ico"))));
     Modified = 1;
-    StartHistory();
     return true;
 }
 

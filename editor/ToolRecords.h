@@ -37,7 +37,8 @@ struct ToolRecord {
     char key;
     TMenuItem* TForm1::*menuItem;
     const char* menuCaption;
-    void (TForm1::*menuClick)(QObject* Sender);  // null: the item just selects the tool
+    // Null: the item just selects the tool.
+    void (TForm1::*menuClick)(QObject* Sender);
     int cursor;  // a CursorName or crArrow
     HelpTopic helpTopic;
     PressStep press;

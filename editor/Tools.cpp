@@ -15,8 +15,9 @@ void Repaint(TForm1& form) {
     form.BigIconPaint(form.BigIcon);
 }
 
+// Built on every mouse move: plain appends cost a fraction of arg()'s parsing.
 QString PairText(int a, int b) {
-    return QString("%1, %2").arg(a).arg(b);
+    return QString::number(a) + QLatin1String(", ") + QString::number(b);
 }
 
 // Right and bottom exclusive. Dragged left of or above the anchor, the box
@@ -159,6 +160,18 @@ TPoint SquareEnd(TPoint anchor, TPoint end) {
 void Nothing(TForm1&, TShiftState, int, int) {}
 void Nothing(TForm1&, int, int) {}
 
+// The tools, in the order of the Tools menu. Besides its record here, a new
+// tool needs (tests/app/ToolRecordsTest.cpp checks what it can):
+//   editor/Tool.h: a value in Tool;
+//   editor/Unit1.h: its button and its menu item;
+//   resources/glyphs/<glyph>.xpm, and its row in resources/README.md;
+//   its cursor: an existing CursorName or crArrow, or one of its own in
+//     resources/cursors/ and editor/Cursors.h, with resources/cursors/README.md;
+//   the help file: the key table, the tables of topics 1 and 7, topic 7's keys;
+//   room in the tool box (ui/MainWindow.cpp), full at ten, and so the layout's
+//     tables in tests/app/MainWindowTest.cpp and tests/e2e/harness.py;
+//   README.md: the number of tools and the keys.
+//
 // Point and Scale end like a figure without one: the repaint and the empty
 // extent are all that remain. Scale's move only repaints for the same reason.
 // Their gestures change pixels only when a freehand tool was chosen from the
@@ -446,6 +459,13 @@ void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState,
     int iconY = 0;
     if (!MapToIcon(Sender, X, Y, iconX, iconY)) return;
     RecordOf(CurrentTool()).press(*this, Button, iconX, iconY);
+}
+
+bool TForm1::CancelDragByKey() {
+    if (Drawing == 0) return false;
+    CancelDrag(*this);
+    EndGesture();
+    return true;
 }
 
 void TForm1::BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) {

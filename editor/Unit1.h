@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/Document.h"
 #include "editor/History.h"
 #include "editor/Palette.h"
 #include "editor/Preview.h"
@@ -58,6 +59,7 @@ class TForm1 : public TForm {
     QMenu* NewMenu;
     TMenuItem* N16x161;
     TMenuItem* N32x321;
+    TMenuItem* NewKeyItem;  // Ctrl+N: a new picture of the size being drawn
     TMenuItem* N2;
     TMenuItem* OpenEntryItem;
     TMenuItem* N3;
@@ -136,6 +138,8 @@ class TForm1 : public TForm {
     void BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void BigIconMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void DrawFigure(int IconX, int IconY);
+    // Esc during a drag: as a second button does; false when nothing is dragged.
+    bool CancelDragByKey();
     void PickColor(TMouseButton Button, int IconX, int IconY);
 
     // Picture commands (editor/ImageCommands.cpp).
@@ -181,7 +185,10 @@ class TForm1 : public TForm {
 
     // Document commands (editor/Documents.cpp, editor/WriteIcon.cpp).
     bool WriteIcon(const QString& FileName);
-    int WriteIconFile(const struct IconImage& Image, const QString& FileName);
+    // The file holding the document's entries; 0 when written, 1 when refused.
+    int WriteIconFile(const std::vector<IconFileEntry>& Entries, const QString& FileName);
+    // How the document's edited pages are written: the transparency option and BackColor.
+    TSavedLook SavedLook() const;
     // Through the safe writer; false when refused, after one message saying why.
     bool WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName);
     // The one message of a failed save: the first line by its kind, then the file and why.
@@ -192,10 +199,17 @@ class TForm1 : public TForm {
     void N2Click(QObject* Sender);  // Файл › Открыть
     // Opens the file named by OpenDialog; false when it was refused (and said why).
     bool OpenIcon(QObject* Sender);
-    // Файл › Открыть изображение...: any 16 × 16 or 32 × 32 entry of a file.
+    // Файл › Открыть изображение...: the file with any 16 × 16 or 32 × 32 entry current.
     void OpenEntryItemClick(QObject* Sender);
-    // Puts an opened picture in the editor as Open does; false when refused (and said why).
-    bool ShowOpenedIcon(const TIconPicture& icon, QObject* Sender);
+    // The file at path becomes the document with the entry at index current,
+    // decoded as icon; false when that picture is refused (and said why).
+    bool OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes, std::size_t Index,
+                    const TIconPicture& Icon);
+    // The one way a document replaces the one shown: New, Open and Import
+    // end here. The unsaved mark stays as it was.
+    void BecomeDocument(TDocument Next);
+    // The current page on the surface and in the views, labels and menu.
+    void ShowCurrentPage();
     void N3Click(QObject* Sender);  // Файл › Сохранить
     void N4Click(QObject* Sender);  // Файл › Сохранить как...
     void N6Click(QObject* Sender);  // Файл › Выход
@@ -220,6 +234,9 @@ class TForm1 : public TForm {
     void N24Click(QObject* Sender);  // Помощь › Справка
     void N26Click(QObject* Sender);  // Помощь › О программе
 
+    // The file being edited; the fields below show its current page.
+    TDocument Document;
+
     // Fields, in this order.
     int StartX = 0;
     int StartY = 0;
@@ -228,8 +245,8 @@ class TForm1 : public TForm {
     TColor BackColor = PaletteColors[1];
     int PaletteIndex = 0;
     int Drawing = 0;
-    int Modified = 0;
-    int HasFileName = 0;
+    int& Modified = Document.Modified;
+    int& HasFileName = Document.HasFileName;
     int Zoom = 8;
     int IconSize = 32;
 
@@ -246,6 +263,8 @@ class TForm1 : public TForm {
   protected:
     // A tool's key puts its button down, as its menu item does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Esc during a drag, whichever control of the window has the keyboard.
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -8,18 +8,18 @@ namespace {
 constexpr char kOnlyEditableSizes[] = "открываются только 16x16 и 32x32";
 constexpr std::size_t kKeptPictures = 16;
 
-std::string LabelOf(const IconEntryInfo& entry) {
-    std::string label = std::to_string(entry.Width) + "x" + std::to_string(entry.Height);
-    if (entry.Format == IconEntryFormat::Png) return label + ", PNG";
-    if (entry.BitDepth > 0) label += ", " + std::to_string(entry.BitDepth) + " бит";
-    return label;
-}
-
 bool IsEditableSize(const IconEntryInfo& entry) {
     return entry.Width == entry.Height && (entry.Width == 16 || entry.Width == 32);
 }
 
 }  // namespace
+
+std::string EntryLabel(const IconEntryInfo& entry) {
+    std::string label = std::to_string(entry.Width) + "x" + std::to_string(entry.Height);
+    if (entry.Format == IconEntryFormat::Png) return label + ", PNG";
+    if (entry.BitDepth > 0) label += ", " + std::to_string(entry.BitDepth) + " бит";
+    return label;
+}
 
 IconEntryChoices ListIconChoices(std::span<const std::uint8_t> file) {
     const IconListing listing = ListIcon(file);
@@ -30,7 +30,7 @@ IconEntryChoices ListIconChoices(std::span<const std::uint8_t> file) {
         const IconEntryInfo& entry = listing.Entries[i];
         IconEntryChoice row;
         row.Index = i;
-        row.Label = LabelOf(entry);
+        row.Label = EntryLabel(entry);
         row.Reason = entry.Refusal;
         row.Editable = row.Reason.empty() && IsEditableSize(entry);
         if (row.Editable) ++choices.EditableRows;

@@ -12,6 +12,11 @@
 #include "iconfile/IconReader.h"
 #include "raster/IconPicture.h"
 
+struct IconEntryInfo;
+
+// "32x32, 8 бит", "256x256, PNG": an entry as the list and the pages name it.
+std::string EntryLabel(const IconEntryInfo& entry);
+
 // One row of the list from which an entry of a file is opened, as far as the
 // directory and the entry's own header tell.
 struct IconEntryChoice {

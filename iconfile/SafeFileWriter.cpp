@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -260,4 +261,9 @@ FileWriteResult WriteFileReplacing(const std::string& path, std::span<const std:
     }
     SyncFolder(FolderOf(target.path));
     return {Status::Written, 0};
+}
+
+void IgnoreSignalsThatEndWrites() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }

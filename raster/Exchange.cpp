@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "raster/Resample.h"
+
 namespace {
 
 // Premultiplied red, green, blue and alpha, 0..255 each.
@@ -84,10 +86,11 @@ TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back) {
     if (picture.Width <= 0 || picture.Height <= 0 || size <= 0) return result;
     const double factor = std::min(static_cast<double>(size) / picture.Width,
                                    static_cast<double>(size) / picture.Height);
-    const int width = std::clamp(static_cast<int>(std::lround(picture.Width * factor)), 1, size);
-    const int height = std::clamp(static_cast<int>(std::lround(picture.Height * factor)), 1, size);
-    const int left = (size - width) / 2;
-    const int top = (size - height) / 2;
+    const TRect place = FitInSquare(picture.Width, picture.Height, size);
+    const int width = place.Width();
+    const int height = place.Height();
+    const int left = place.Left;
+    const int top = place.Top;
     const double scaleX = static_cast<double>(picture.Width) / width;
     const double scaleY = static_cast<double>(picture.Height) / height;
     const bool repeat = factor >= 1 && factor == std::floor(factor);

@@ -5,9 +5,12 @@
   scripts/layers.py              the include graph, one edge a line with its count
   scripts/layers.py --dot        the same for Graphviz (| dot -Tpng > layers.png)
   scripts/layers.py --check DIR  fails on an include or a call that runs upward, on
-                                 a Qt include path for raster/ or iconfile/, or on a
-                                 source file its folder's list leaves out, in the
-                                 build tree DIR (ctest runs this)
+                                 a circle of includes between files (a header and its
+                                 source counting as one), on a Qt include path for
+                                 raster/ or iconfile/, on Qt's widgets or an
+                                 application object in cli/, or on a source file its
+                                 folder's list leaves out, in the build tree DIR
+                                 (ctest runs this)
 """
 import json
 import re
@@ -23,9 +26,13 @@ ALLOWED = {
     "iconfile": {"raster"},
     "platform": {"raster"},
     "editor": {"raster", "iconfile", "platform"},
-    "ui": {"raster", "iconfile", "platform", "editor"},
+    "ui": {"raster", "iconfile", "platform", "editor", "cli"},
+    # The subcommands that need no window: beside platform, with Qt Core and Gui only.
+    "cli": {"raster", "iconfile"},
 }
 QT_FREE = ("raster", "iconfile")
+# Folders that must not reach Qt's widgets, so they run without a display.
+QT_GUI_ONLY = ("cli",)
 # The static library each folder builds, as the build tree names it.
 LIBRARIES = {
     "raster": "raster/libtessora_raster.a",
@@ -33,8 +40,10 @@ LIBRARIES = {
     "platform": "platform/libtessora_platform.a",
     "editor": "editor/libtessora_editor.a",
     "ui": "ui/libtessora_app.a",
+    "cli": "cli/libtessora_cli.a",
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z]+)/', re.M)
+FILE_INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z]+/[^"]+)\.[ch]\w*"', re.M)
 
 
 def include_edges():
@@ -45,6 +54,31 @@ def include_edges():
                 if used != folder:
                     edges[(folder, used, source.relative_to(ROOT).as_posix())] += 1
     return edges
+
+
+def include_circles():
+    """Files that reach themselves through includes; a header and its source are one."""
+    uses = {}
+    for folder in ALLOWED:
+        for source in (ROOT / folder).glob("*.[ch]*"):
+            unit = f"{folder}/{source.stem}"
+            found = FILE_INCLUDE.findall(source.read_text(encoding="utf-8"))
+            uses.setdefault(unit, set()).update(used for used in found if used != unit)
+    circles, done = [], set()
+
+    def visit(unit, path):
+        if unit in path:
+            circles.append(path[path.index(unit):] + [unit])
+            return
+        if unit in done:
+            return
+        for used in sorted(uses.get(unit, ())):
+            visit(used, path + [unit])
+        done.add(unit)
+
+    for unit in sorted(uses):
+        visit(unit, [])
+    return circles
 
 
 def symbols(library, defined):
@@ -67,6 +101,8 @@ def check(build):
     for folder, used, source in include_edges():
         if used not in ALLOWED[folder]:
             problems.append(f"{source} includes {used}/, above or beside {folder}/")
+    for circle in include_circles():
+        problems.append("a circle of includes: " + " -> ".join(circle))
     entries = json.loads((build / "compile_commands.json").read_text())
     compiled = {Path(entry["file"]).resolve() for entry in entries}
     for folder in ALLOWED:
@@ -79,6 +115,13 @@ def check(build):
             command = entry.get("command", " ".join(entry.get("arguments", [])))
             if re.search(r"[/ -]Qt", command):
                 problems.append(f"{source.relative_to(ROOT)} is compiled with a Qt include path")
+        if source.parent.name in QT_GUI_ONLY and source.parent.parent == ROOT:
+            command = entry.get("command", " ".join(entry.get("arguments", [])))
+            if re.search(r"QtWidgets", command):
+                problems.append(f"{source.relative_to(ROOT)} is compiled with Qt's widgets")
+            text = source.read_text(encoding="utf-8")
+            for used in re.findall(r"^\s*#\s*include\s*<(Q(?:Gui)?Application|QWidget|QWindow)>", text, re.M):
+                problems.append(f"{source.relative_to(ROOT)} includes <{used}>, which needs a display")
     defined = {f: symbols(build / lib, True) for f, lib in LIBRARIES.items()}
     for folder, lib in LIBRARIES.items():
         wanted = symbols(build / lib, False) - defined[folder]
@@ -87,6 +130,11 @@ def check(build):
                 continue
             for name in sorted(wanted & names)[:5]:
                 problems.append(f"{folder}/ calls {name}, defined in {other}/")
+    for folder in QT_GUI_ONLY:
+        for name in sorted(symbols(build / LIBRARIES[folder], False)):
+            if re.search(r"QGuiApplication|QApplication|QWidget|QWindow", name):
+                problems.append(f"{folder}/ calls {name}, which needs a display")
+                break
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

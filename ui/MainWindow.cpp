@@ -175,6 +175,10 @@ void TForm1::CreateMenu() {
     NewMenu = AddSubmenu(FileMenu, "Со&здать", kHelpNewIcon);
     N16x161 = item(NewMenu, "&16x16 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
     N32x321 = item(NewMenu, "&32x32 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
+    // Each item of the submenu names its size; the key keeps the one being drawn.
+    NewKeyItem = new TMenuItem(this, "Создать", kHelpNewIcon);
+    NewKeyItem->setShortcut(Qt::CTRL | Qt::Key_N);
+    NewKeyItem->OnClick = [this](QObject*) { N16x161Click(IconSize == 16 ? N16x161 : N32x321); };
     FileMenu->addSeparator();
     N2 = item(FileMenu, "&Открыть", kHelpOpenIcon, &TForm1::N2Click);
     // The documented key first: the menu shows it; the others are the ones
@@ -230,7 +234,7 @@ void TForm1::CreateMenu() {
     PictureMenu->addSeparator();
     N32 = item(PictureMenu, "Использовать прозрачность", kHelpTransparency, &TForm1::N32Click);
     N32->SetChecked(true);
-    // Off at every start: the documented file is 24-bit.
+    // The current page's format: the documented file is 24-bit.
     AlphaChannelItem = item(PictureMenu, "Сохранять с &альфа-каналом (32 бита)", kHelpTransparency,
                             &TForm1::AlphaChannelItemClick);
     AlphaChannelItem->SetChecked(false);
@@ -276,4 +280,6 @@ void TForm1::InitializeState() {
     Zoom = 8;
     IconSize = 32;
     SurfaceCanvas().Draw(0, 0, IconPictureFromImage(QImage(kMainIcon)));
+    Document = TDocument::Blank(IconSize, PageFormat::Masked24, "");
+    Document.TakeCurrentPage(WorkingSurface());
 }

@@ -6,13 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
-#include <csignal>
 #include <optional>
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconWriter.h"
+#include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(DocumentCommandsTest, QuestionIsAskedOnlyWhileTheDrawingIsModified) {
 }
 
 struct GuardedCommand {
-    const char* command;  // "new", "open", "exit" or "close"
+    const char* command;  // "new", "ctrl+n", "open", "exit" or "close"
     int answer;
     bool proceeds;
 };
@@ -133,6 +134,11 @@ TEST_P(GuardedCommandTest, AnswerDecidesWhetherTheCommandGoesOn) {
     if (command == "new") {
         form().N32x321->trigger();
         proceeded = form().IconSize == 32;
+    } else if (command == "ctrl+n") {
+        form().WorkingSurface().SetPixel(3, 3, 0x123456);
+        QTest::keyClick(form().windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        proceeded = form().WorkingSurface().Pixel(3, 3) != 0x123456u;
+        EXPECT_EQ(form().IconSize, 16) << "New at the size being drawn";
     } else if (command == "open") {
         form().N2->trigger();
         proceeded = Asked(Kind::OpenDialog) == 1;
@@ -157,17 +163,21 @@ TEST_P(GuardedCommandTest, AnswerDecidesWhetherTheCommandGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     EveryAnswer, GuardedCommandTest,
     ::testing::Values(GuardedCommand{"new", IDYES, true}, GuardedCommand{"new", IDNO, true},
-                      GuardedCommand{"new", IDCANCEL, false}, GuardedCommand{"open", IDYES, true},
-                      GuardedCommand{"open", IDNO, true}, GuardedCommand{"open", IDCANCEL, false},
-                      GuardedCommand{"exit", IDYES, true}, GuardedCommand{"exit", IDNO, true},
-                      GuardedCommand{"exit", IDCANCEL, false}, GuardedCommand{"close", IDYES, true},
-                      GuardedCommand{"close", IDNO, true},
+                      GuardedCommand{"new", IDCANCEL, false}, GuardedCommand{"ctrl+n", IDYES, true},
+                      GuardedCommand{"ctrl+n", IDNO, true},
+                      GuardedCommand{"ctrl+n", IDCANCEL, false},
+                      GuardedCommand{"open", IDYES, true}, GuardedCommand{"open", IDNO, true},
+                      GuardedCommand{"open", IDCANCEL, false}, GuardedCommand{"exit", IDYES, true},
+                      GuardedCommand{"exit", IDNO, true}, GuardedCommand{"exit", IDCANCEL, false},
+                      GuardedCommand{"close", IDYES, true}, GuardedCommand{"close", IDNO, true},
                       GuardedCommand{"close", IDCANCEL, false}),
     [](const auto& info) {
         const char* answer = info.param.answer == IDYES  ? "Yes"
                              : info.param.answer == IDNO ? "No"
                                                          : "Cancel";
-        return std::string(info.param.command) + answer;
+        std::string command = info.param.command;
+        std::erase(command, '+');
+        return command + answer;
     });
 
 TEST_F(DocumentCommandsTest, YesThenCancelledSaveDialogAsksAgain) {
@@ -237,6 +247,20 @@ TEST_F(DocumentCommandsTest, NewClearsWithTheOldSizeAndStartsAFreshDocument) {
     EXPECT_EQ(form().Label1->text(), "16x16");
 }
 
+TEST_F(DocumentCommandsTest, CtrlNIsNewAtTheSizeBeingDrawn) {
+    for (TMenuItem* size : {form().N32x321, form().N16x161, form().N32x321}) {
+        size->trigger();
+        const int iconSize = form().IconSize;
+        form().BackColor = 0x00FF00;
+        form().WorkingSurface().SetPixel(3, 3, 0x123456);
+        QTest::keyClick(form().windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(form().IconSize, iconSize);
+        EXPECT_EQ(form().WorkingSurface().Pixel(3, 3), 0x00FF00u) << iconSize;
+        EXPECT_EQ(form().HasFileName, 0);
+    }
+    EXPECT_TRUE(questions().asked.empty());
+}
+
 TEST_F(DocumentCommandsTest, SaveAfterNewAsksForANameOfferingNewIcon) {
     form().N16x161->trigger();
     questions().AnswerSave(PathOf("first.ico"));
@@ -261,9 +285,15 @@ TEST_F(DocumentCommandsTest, SaveAfterOpenWritesToTheOpenedFileWithoutADialog) {
     form().N3->trigger();
     EXPECT_EQ(Asked(Kind::SaveDialog), 0);
     EXPECT_EQ(form().Modified, 0);
+    EXPECT_EQ(ReadBytes(icon), before) << "an untouched picture is written as it was read";
+
+    form().WorkingSurface().SetPixel(3, 3, RGB(1, 2, 3));
+    form().Modified = 1;
+    form().N3->trigger();
+    EXPECT_EQ(Asked(Kind::SaveDialog), 0);
     const auto after = ReadBytes(icon);
     EXPECT_EQ(after.size(), 3262u);
-    EXPECT_NE(after, before) << "rewritten in the program's own layout";
+    EXPECT_NE(after, before) << "an edited one is rewritten in the program's own layout";
 }
 
 TEST_F(DocumentCommandsTest, SaveAsAlwaysAsks) {
@@ -364,23 +394,20 @@ TEST_F(DocumentCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
 }
 
 // Files may grow to only a few bytes while it lives: a disk that fills up.
+// The process ignores SIGXFSZ as the program does from main.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
+        IgnoreSignalsThatEndWrites();
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
   private:
     rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 // Permission bits do not stop root: a root run saves as nobody meanwhile.
@@ -515,6 +542,7 @@ TEST_F(DocumentCommandsTest, AfterAFailedSaveAsF2AndTheNextSaveAsKeepTheOldTarge
     form().N4->trigger();
 
     ASSERT_TRUE(QDir(folder_.path()).mkdir("missing"));
+    form().WorkingSurface().SetPixel(3, 3, RGB(1, 2, 3));
     form().Modified = 1;
     form().N3->trigger();
     EXPECT_EQ(Asked(Kind::SaveDialog), 1) << "F2 asked for a name";

@@ -82,19 +82,9 @@ class ToolsTest : public FormTest, public ::testing::WithParamInterface<View> {
                                        : static_cast<QWidget*>(form().SmallIcon);
     }
 
-    // A pointer position inside the icon pixel, away from its corner; left of
-    // or above the view it must lie a whole pixel out, since the mapping
-    // truncates toward zero.
-    QPoint PointerAt(int x, int y) {
-        if (GetParam() == View::Small) return {x, y};
-        const int zoom = form().Zoom;
-        auto axis = [zoom](int v) { return v >= 0 ? v * zoom + 3 : v * zoom - 3; };
-        return {axis(x), axis(y)};
-    }
-
     void Run(const std::vector<Event>& events) {
         for (const Event& e : events) {
-            const QPoint at = PointerAt(e.x, e.y);
+            const QPoint at = OnView(view(), {e.x, e.y});
             switch (e.kind) {
                 case Kind::Press:
                     Press(view(), e.button, at);
@@ -288,16 +278,19 @@ TEST_P(ToolsTest, FigureInTheRightButtonUsesBackColour) {
     EXPECT_EQ(Shown(surface(), RegionOf(expected)), expected);
 }
 
+// Esc in place of a second button.
+constexpr Qt::MouseButton Esc = Qt::NoButton;
+
 struct Cancel {
     const char* name;
     Tool tool;
     Qt::MouseButton first;
-    Qt::MouseButton second;
+    Qt::MouseButton second;  // or Esc
     const char* extentAfter;
     Rows expected;
 };
 
-TEST_P(ToolsTest, SecondButtonEndsTheDragAndBothReleasesDoNothing) {
+TEST_P(ToolsTest, SecondButtonOrEscEndsTheDragAndTheReleasesDoNothing) {
     const Cancel cancels[] = {
         {"figure goes back to the picture at its press",
          Tool::Rect,
@@ -341,6 +334,48 @@ TEST_P(ToolsTest, SecondButtonEndsTheDragAndBothReleasesDoNothing) {
              "......#.",
              "........",
          }},
+        {"Esc takes a figure back",
+         Tool::Rect,
+         L,
+         Esc,
+         "4, 3",
+         {
+             "#.......",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+         }},
+        {"Esc during a right figure drag",
+         Tool::Ellipse,
+         R,
+         Esc,
+         "4, 3",
+         {
+             "#.......",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+         }},
+        {"Esc stops the pencil",
+         Tool::Pencil,
+         L,
+         Esc,
+         "",
+         {
+             "#.......",
+             "........",
+             "..#####.",
+             "......#.",
+             "......#.",
+             "......#.",
+             "........",
+         }},
     };
     for (const Cancel& c : cancels) {
         SCOPED_TRACE(c.name);
@@ -349,11 +384,16 @@ TEST_P(ToolsTest, SecondButtonEndsTheDragAndBothReleasesDoNothing) {
         form().BackColor = clBlack;
         form().Label3->setText("");
         Use(c.tool);
-        Run({Down(c.first, 2, 2), To(4, 2), To(6, 2), To(6, 5), Down(c.second, 6, 5)});
+        Run({Down(c.first, 2, 2), To(4, 2), To(6, 2), To(6, 5)});
+        if (c.second == Esc)
+            QTest::keyClick(&form(), Qt::Key_Escape);
+        else
+            Run({Down(c.second, 6, 5)});
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Snapshot, nullptr);
         const Rows afterCancel = Shown(surface(), RegionOf(c.expected));
-        Run({To(7, 6), Up(c.second, 7, 6), To(3, 6), Up(c.first, 3, 6)});
+        if (c.second != Esc) Run({To(7, 6), Up(c.second, 7, 6)});
+        Run({To(3, 6), Up(c.first, 3, 6)});
         EXPECT_EQ(afterCancel, c.expected);
         EXPECT_EQ(Shown(surface(), RegionOf(c.expected)), c.expected) << "after the releases";
         EXPECT_EQ(form().Modified, 1);

@@ -69,21 +69,10 @@ class UndoTest : public FormTest {
         EXPECT_EQ(f.Label1->text(), f.IconSize == 32 ? "32x32" : "16x16") << when;
     }
 
-    void ChooseTool(Tool tool) {
-        form().ButtonOf(tool)->SetDown(true);
-        form().PencilButtonClick(form().ButtonOf(tool));
-    }
-
-    // Mouse input at the middle of icon pixels of the magnified view.
-    QPoint At(int x, int y) { return {x * form().Zoom + form().Zoom / 2, y * form().Zoom + 1}; }
-    void Drag(Tool tool, std::initializer_list<QPoint> pixels, Qt::MouseButton button) {
-        ChooseTool(tool);
-        const QPoint* point = pixels.begin();
-        Press(form().BigIcon, button, At(point->x(), point->y()));
-        for (++point; point != pixels.end(); ++point)
-            Move(form().BigIcon, At(point->x(), point->y()));
-        const QPoint last = *(pixels.end() - 1);
-        Release(form().BigIcon, button, At(last.x(), last.y()));
+    // On the magnified view.
+    QPoint At(int x, int y) { return OnView(form().BigIcon, {x, y}); }
+    void Drag(Tool tool, const std::vector<QPoint>& pixels, Qt::MouseButton button) {
+        DragWith(tool, form().BigIcon, button, pixels);
     }
 
     void ExpectItems(const QString& undo, const QString& redo) {
@@ -187,7 +176,7 @@ TEST_F(UndoTest, WhatLeavesThePictureAsItWasIsNoStep) {
     const StepCase cases[] = {
         {"a figure cancelled with the other button", none,
          [](UndoTest& t) {
-             t.ChooseTool(Tool::Rect);
+             t.form().SelectTool(Tool::Rect);
              t.Press(t.form().BigIcon, Qt::LeftButton, t.At(2, 2));
              t.Move(t.form().BigIcon, t.At(20, 20));
              t.Press(t.form().BigIcon, Qt::RightButton, t.At(20, 20));
@@ -269,7 +258,7 @@ TEST_F(UndoTest, KeysUndoAndRedoButNotWhileAButtonIsHeldOverAView) {
     const PictureState start = Now();
     form().N8->trigger();
     form().UndoItem->trigger();
-    ChooseTool(Tool::Line);
+    form().SelectTool(Tool::Line);
     Press(form().BigIcon, Qt::LeftButton, At(1, 20));
     Move(form().BigIcon, At(30, 20));
     const PictureState preview = Now();
@@ -294,7 +283,7 @@ TEST_F(UndoTest, KeysUndoAndRedoButNotWhileAButtonIsHeldOverAView) {
 // still gives back the picture before the press.
 TEST_F(UndoTest, ACommandInMidDragSplitsTheGestureIntoSteps) {
     const PictureState start = Now();
-    ChooseTool(Tool::Pencil);
+    form().SelectTool(Tool::Pencil);
     Press(form().BigIcon, Qt::LeftButton, At(2, 12));
     Move(form().BigIcon, At(20, 12));
     form().N8->trigger();

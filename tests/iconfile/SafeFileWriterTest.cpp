@@ -493,6 +493,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, SafeFileWriteRoute,
 
 // A file size limit makes write fail with EFBIG, as a full disk would with
 // ENOSPC: at once, or after a first short write has put part of the bytes down.
+// The child starts from the default SIGXFSZ, which ends a process, and
+// leaves it to the call the program makes at startup.
 class SafeFileWriteRouteFullDisk : public SafeFileWriteRoute {};
 
 TEST_P(SafeFileWriteRouteFullDisk, FailsAndKeepsEverythingAsItWas) {
@@ -501,7 +503,9 @@ TEST_P(SafeFileWriteRouteFullDisk, FailsAndKeepsEverythingAsItWas) {
 
     const auto result = WriteInChild([&] {
         const rlimit limit{fileSizeLimit, fileSizeLimit};
-        return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        signal(SIGXFSZ, SIG_DFL);
+        IgnoreSignalsThatEndWrites();
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
 
     ASSERT_TRUE(result.has_value()) << "the child could not prepare or died";
