@@ -240,10 +240,12 @@ class DocumentFolderTest(unittest.TestCase):
         before = document.read_bytes()
         editor = harness.start_editor(self, arguments=["sub/rel.ico"], home=home)
         editor.assert_views(self, made_picture(32), "files_relative_opened.png")
+        editor.click_view(BIG, 4, 4)
         editor.menus.choose("keys", "Файл", "Сохранить как...")
         harness.answer_file_dialog(editor.program, harness.SAVE_TITLE, replace="Да")
         self.assertTrue(harness.wait_until(lambda: document.read_bytes() != before, 5.0),
                         f"{document} was not written")
+        self.assertEqual(harness.saved_icon(document)[1].getpixel((4, 4)), BLACK + (255,))
         self.assertEqual(sorted(path.name for path in home.glob("*.ico")), [],
                          "Save As wrote beside the working folder")
 
