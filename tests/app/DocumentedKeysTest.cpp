@@ -90,8 +90,7 @@ TEST_F(DocumentedKeysTest, ManualPagesAndHelpListExactlyTheProgramsKeys) {
         Keys keys;
     } documents[] = {
         {"tessora.1.in", ManualKeys(ReadText(TESSORA_MANUAL_DIR "/tessora.1.in"), "KEYS")},
-        {"tessora.ru.1.in",
-         ManualKeys(ReadText(TESSORA_MANUAL_DIR "/tessora.ru.1.in"), "КЛАВИШИ")},
+        {"tessora.ru.1.in", ManualKeys(ReadText(TESSORA_MANUAL_DIR "/tessora.ru.1.in"), "КЛАВИШИ")},
         {"Tessora.HLP", HelpTableKeys(ReadText(TESSORA_HELP_FILE_FOR_TESTS))},
     };
     for (const auto& d : documents) {
