@@ -222,8 +222,9 @@ class TForm1 : public TForm {
     void PasteItemClick(QObject* Sender);   // Правка › Вставить
     // The image file as a new unsaved picture; false when refused (and said why).
     bool ImportPicture(const QString& FileName);
-    // Вставить is enabled while the clipboard holds an image.
-    void ShowPasteState();
+    // Вставить is enabled while the clipboard holds an image; AskAgain for
+    // clipboards that may not have told of a change.
+    void ShowPasteState(bool AskAgain = false);
     // A name dropped on the window, empty for a drop of no single file.
     void OpenDropped(const QString& FileName);
 

@@ -18,6 +18,9 @@ struct TReadPicture {
     QString Error;  // empty when Picture holds the image
 };
 
+// The reason when there are no bytes at all.
+inline constexpr char kNoBytes[] = "файл пуст";
+
 // Reads the image in bytes with whichever of Qt's readers knows its format
 // from its contents; an animation gives its first frame.
 TReadPicture ReadPicture(const QByteArray& bytes);
