@@ -28,8 +28,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-bool AnswersOn(xcb_connection_t* connection, int screenNumber,
-               std::chrono::milliseconds timeout) {
+bool AnswersOn(xcb_connection_t* connection, int screenNumber, std::chrono::milliseconds timeout) {
     const xcb_atom_t clipboard = Atom(connection, "CLIPBOARD");
     const xcb_atom_t targets = Atom(connection, "TARGETS");
     const xcb_atom_t property = Atom(connection, "TESSORA_CLIPBOARD_PROBE");
@@ -62,8 +61,7 @@ bool AnswersOn(xcb_connection_t* connection, int screenNumber,
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
-        if (poll(&descriptor, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
-            return true;
+        if (poll(&descriptor, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return true;
     }
 }
 
