@@ -14,11 +14,13 @@ using readertest::kIconType;
 
 // A 32 × 32 24-bit file of the type given; a cursor's entry has its hot spot at spot.
 Bytes MadeFile(std::uint16_t type, int spotX = 0, int spotY = 0) {
-    Bytes file = readertest::IconFile({{readertest::SolidBitmapEntry(32, 24, 0x3366CC), 32, 32, 24}},
-                                      type);
+    Bytes file =
+        readertest::IconFile({{readertest::SolidBitmapEntry(32, 24, 0x3366CC), 32, 32, 24}}, type);
     if (type == kCursorType) {
-        readertest::PutEntryField(file, 0, DirectoryEntry::HotSpotX, static_cast<std::uint32_t>(spotX));
-        readertest::PutEntryField(file, 0, DirectoryEntry::HotSpotY, static_cast<std::uint32_t>(spotY));
+        readertest::PutEntryField(file, 0, DirectoryEntry::HotSpotX,
+                                  static_cast<std::uint32_t>(spotX));
+        readertest::PutEntryField(file, 0, DirectoryEntry::HotSpotY,
+                                  static_cast<std::uint32_t>(spotY));
     }
     return file;
 }
@@ -79,13 +81,12 @@ TEST_P(SaveAsKindTest, TypedExtensionElseFilterDecidesTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveAsKindTest,
-    ::testing::Values(SaveAsCase{"cursor as cursor", kCursorType, "copy.cur", 0, kCursorType},
-                      SaveAsCase{"cursor named .ico", kCursorType, "copy.ico", 3, kIconType},
-                      SaveAsCase{"icon named .cur", kIconType, "copy.cur", 1, kCursorType},
-                      SaveAsCase{"cursor, no extension, icon filter", kCursorType, "copy", 2,
-                                 kIconType},
-                      SaveAsCase{"icon, no extension, cursor filter", kIconType, "copy", 3,
-                                 kCursorType}),
+    ::testing::Values(
+        SaveAsCase{"cursor as cursor", kCursorType, "copy.cur", 0, kCursorType},
+        SaveAsCase{"cursor named .ico", kCursorType, "copy.ico", 3, kIconType},
+        SaveAsCase{"icon named .cur", kIconType, "copy.cur", 1, kCursorType},
+        SaveAsCase{"cursor, no extension, icon filter", kCursorType, "copy", 2, kIconType},
+        SaveAsCase{"icon, no extension, cursor filter", kIconType, "copy", 3, kCursorType}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
