@@ -44,9 +44,10 @@ QString QtFilterOf(const QString& filter) {
 // The extension a filter's only pattern names ("*.cur" gives "cur"); empty
 // for several patterns or none.
 QString ExtensionOf(const QString& qtFilter) {
-    const int open = qtFilter.lastIndexOf('(');
-    const QString patterns = qtFilter.mid(open + 1).chopped(1);
-    if (open < 0 || patterns.contains(' ') || !patterns.startsWith("*.")) return {};
+    const qsizetype open = qtFilter.lastIndexOf('(');
+    if (open < 0 || !qtFilter.endsWith(')')) return {};
+    const QString patterns = qtFilter.sliced(open + 1, qtFilter.size() - open - 2);
+    if (patterns.contains(' ') || !patterns.startsWith("*.")) return {};
     return patterns.mid(2);
 }
 
