@@ -113,8 +113,11 @@ bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject*) {
             0);
         return false;
     }
+    // The entry's own format: one with alpha is kept at 32 bits, its pixels
+    // exactly; one with a mask is drawn over holes in BackColor.
+    SetKeepsAlpha(icon.HasAlpha());
     ClearIconSquare();
-    SurfaceCanvas().Draw(0, 0, icon);
+    SurfaceCanvas().Put(0, 0, icon);
     ResizeViews();
     SaveDialog->FileName = OpenDialog->FileName;
     SetCaption(QString::fromStdString(DocumentCaption(LocalPath(OpenDialog->FileName))));

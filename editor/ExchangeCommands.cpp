@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures to and from other programs: Файл › Импорт рисунка and Экспорт в PNG,
 // Правка › Копировать and Вставить. One rule for transparency both ways
-// (raster/Exchange.h): going out, transparent exactly where the saved icon's
-// mask would be; coming in, alpha below 128 is BackColor.
+// (raster/Exchange.h), the saved icon's: going out, each pixel with the alpha
+// the saved icon gives it; coming in, alpha kept exactly on a picture kept at
+// 32 bits, else alpha below 128 a hole.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -34,7 +35,7 @@ void ShowRefusal(const QString& text) {
 
 TRgbaPicture CurrentSquare(const TForm1& form) {
     return ExportPicture(form.SmallIcon->Picture(), form.IconSize, form.N32->Checked(),
-                         form.BackColor);
+                         form.BackColor, form.KeepsAlpha());
 }
 
 }  // namespace
@@ -62,9 +63,9 @@ bool TForm1::ImportPicture(const QString& FileName) {
         return false;
     }
     const int size = IconSizeFor(read.Picture.Width, read.Picture.Height);
-    const TRaster fitted = FitPicture(read.Picture, size, BackColor);
+    const TRaster fitted = FitPicture(read.Picture, size, BackColor, KeepsAlpha());
     // A new picture: nothing of the old one stays, not even in the hidden part.
-    SurfaceCanvas().Brush.Color = BackColor;
+    SurfaceCanvas().Brush.Color = PaintColour(BackColor);
     SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
     BitBlt(WorkingSurface(), 0, 0, size, size, fitted, 0, 0, SRCCOPY);
     IconSize = size;
@@ -117,7 +118,7 @@ void TForm1::PasteItemClick(QObject*) {
         return;
     }
     BeginCommand();
-    const TRaster fitted = FitPicture(read.Picture, IconSize, BackColor);
+    const TRaster fitted = FitPicture(read.Picture, IconSize, BackColor, KeepsAlpha());
     BitBlt(WorkingSurface(), 0, 0, IconSize, IconSize, fitted, 0, 0, SRCCOPY);
     BigIconPaint(BigIcon);
     Modified = 1;

@@ -5,7 +5,8 @@
 
 // The icon as a saved file will show it, at 1× and at 2×, over each of the
 // backgrounds icons meet: white, light grey, dark grey, black and a
-// checkerboard. Pixels the file marks transparent show the background.
+// checkerboard. Pixels show over each background with the alpha the file
+// gives them.
 struct TPreviewLayout {
     static constexpr int kBackgrounds = 5;
     static constexpr int kMargin = 8;
@@ -29,4 +30,5 @@ struct TPreviewLayout {
     }
 };
 
-TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back);
+TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back,
+                      bool keepAlpha = false);

@@ -57,7 +57,8 @@ void TForm1::SizePreview() {
 void TForm1::ShowPreview() {
     if (!PreviewWindow || !PreviewWindow->isVisible()) return;
     SizePreview();
-    const TRaster preview = RenderPreview(WorkingSurface(), IconSize, N32->Checked(), BackColor);
+    const TRaster preview =
+        RenderPreview(WorkingSurface(), IconSize, N32->Checked(), BackColor, KeepsAlpha());
     BitBlt(PreviewImage->Picture(), 0, 0, preview.Width(), preview.Height(), preview, 0, 0,
            SRCCOPY);
 }

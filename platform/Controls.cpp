@@ -203,6 +203,6 @@ void TImage::paintEvent(QPaintEvent* event) {
     // The bitmap is small: converting the part to be shown at every frame costs
     // less than tracking what changed, and shows pixels set without notice too.
     const QRect r = event->rect();
-    CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, Backdrop);
     Present(event);
 }

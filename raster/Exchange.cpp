@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "raster/Exchange.h"
 
+#include "raster/Alpha.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,8 +18,13 @@ Premultiplied Premultiply(std::uint32_t pixel) {
             GetBValue(pixel) * alpha / 255, alpha};
 }
 
+std::uint8_t Channel(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// A hole keeps back's colour, as if painted with it.
 TColor OverBack(const Premultiplied& p, TColor back) {
-    if (p[3] < 127.5) return back;  // rounds to an alpha below 128
+    if (p[3] < 127.5) return WithAlpha(back, 0);  // rounds to an alpha below 128
     const double rest = 1 - p[3] / 255;
     auto channel = [&](int i, std::uint8_t backChannel) {
         return static_cast<std::uint8_t>(
@@ -27,14 +34,28 @@ TColor OverBack(const Premultiplied& p, TColor back) {
                channel(2, GetBValue(back)));
 }
 
+TColor Unpremultiply(const Premultiplied& p, TColor back) {
+    const std::uint8_t alpha = Channel(p[3]);
+    if (alpha == 0) return WithAlpha(back, 0);
+    const double scale = 255 / p[3];
+    return WithAlpha(RGB(Channel(p[0] * scale), Channel(p[1] * scale), Channel(p[2] * scale)),
+                     alpha);
+}
+
+// Straight RGBA of another program to a pixel: the same colour and alpha.
+TColor FromRgba(std::uint32_t pixel) {
+    return WithAlpha(pixel, static_cast<std::uint8_t>(pixel >> 24));
+}
+
 class Source {
   public:
     explicit Source(const TRgbaPicture& picture) : picture_(picture) {}
-    Premultiplied At(int x, int y) const {
+    std::uint32_t Straight(int x, int y) const {
         x = std::clamp(x, 0, picture_.Width - 1);
         y = std::clamp(y, 0, picture_.Height - 1);
-        return Premultiply(picture_.Pixels[static_cast<std::size_t>(y) * picture_.Width + x]);
+        return picture_.Pixels[static_cast<std::size_t>(y) * picture_.Width + x];
     }
+    Premultiplied At(int x, int y) const { return Premultiply(Straight(x, y)); }
 
   private:
     const TRgbaPicture& picture_;
@@ -79,8 +100,8 @@ int IconSizeFor(int width, int height) {
     return std::max(width, height) <= 16 ? 16 : 32;
 }
 
-TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back) {
-    TRaster result(size, size, back);
+TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back, bool keepAlpha) {
+    TRaster result(size, size, WithAlpha(back, 0));
     if (picture.Width <= 0 || picture.Height <= 0 || size <= 0) return result;
     const double factor = std::min(static_cast<double>(size) / picture.Width,
                                    static_cast<double>(size) / picture.Height);
@@ -94,28 +115,38 @@ TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back) {
     const Source source(picture);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            Premultiplied p;
+            TColor pixel;
             if (repeat) {
-                p = source.At(static_cast<int>(x * scaleX), static_cast<int>(y * scaleY));
-            } else if (factor < 1) {
-                p = AreaAverage(source, x * scaleX, y * scaleY, (x + 1) * scaleX, (y + 1) * scaleY);
+                // Taken as it is, so that colour and alpha come through exactly.
+                const std::uint32_t straight =
+                    source.Straight(static_cast<int>(x * scaleX), static_cast<int>(y * scaleY));
+                pixel = keepAlpha ? FromRgba(straight) : OverBack(Premultiply(straight), back);
             } else {
-                p = Bilinear(source, (x + 0.5) * scaleX - 0.5, (y + 0.5) * scaleY - 0.5);
+                const Premultiplied p = factor < 1 ? AreaAverage(source, x * scaleX, y * scaleY,
+                                                                 (x + 1) * scaleX, (y + 1) * scaleY)
+                                                   : Bilinear(source, (x + 0.5) * scaleX - 0.5,
+                                                              (y + 0.5) * scaleY - 0.5);
+                pixel = keepAlpha ? Unpremultiply(p, back) : OverBack(p, back);
             }
-            result.SetPixel(left + x, top + y, OverBack(p, back));
+            result.SetPixel(left + x, top + y, pixel);
         }
     }
     return result;
 }
 
-TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back) {
+TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back,
+                           bool keepAlpha) {
     TRgbaPicture picture{size, size, {}};
     picture.Pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const TColor pixel = surface.Pixel(x, y);
-            const bool transparent = useTransparency && pixel == back;
-            picture.Pixels.push_back(TRgbaPicture::Make(pixel, transparent ? 0 : 255));
+            TColor pixel = surface.Pixel(x, y);
+            if (!useTransparency) {
+                pixel = ShownColour(pixel, back, keepAlpha);
+            } else if (!keepAlpha) {
+                pixel = MaskAlpha(pixel);
+            }
+            picture.Pixels.push_back(TRgbaPicture::Make(pixel, AlphaOf(pixel)));
         }
     }
     return picture;

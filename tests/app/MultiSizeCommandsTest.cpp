@@ -190,7 +190,7 @@ TEST_F(MultiSizeCommandsTest, FaviconFromTwoSavesAs) {
 
 TEST_F(MultiSizeCommandsTest, ThirtyTwoBitOptionWritesAlphaAndOffWritesTheDocumentedFile) {
     const QString path = folder_.filePath("alpha.ico");
-    FillIcon(clWhite);
+    FillIcon(form().PaintColour(clWhite));
     form().WorkingSurface().SetPixel(0, 0, clBlack);
     form().AlphaChannelItem->trigger();
     EXPECT_TRUE(form().AlphaChannelItem->Checked());
