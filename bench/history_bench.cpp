@@ -29,7 +29,7 @@ void FillHistory(THistory& history, TRaster& surface) {
     for (std::size_t i = 0; i < THistory::kMaxSteps; ++i) {
         history.Begin(PictureState::Of(surface, 32, 8));
         Repaint(surface, static_cast<std::int64_t>(i));
-        history.Commit(StepKind::Flood, PictureState::Of(surface, 32, 8));
+        history.Commit("заливка", PictureState::Of(surface, 32, 8));
     }
 }
 
@@ -43,8 +43,7 @@ void BM_HistoryRecordStep(benchmark::State& state) {
     for (auto _ : state) {
         history.Begin(PictureState::Of(surface, 32, 8));
         surface.SetPixel(5, 5, Shade(++i));
-        benchmark::DoNotOptimize(
-            history.Commit(StepKind::Pencil, PictureState::Of(surface, 32, 8)));
+        benchmark::DoNotOptimize(history.Commit("карандаш", PictureState::Of(surface, 32, 8)));
     }
 }
 BENCHMARK(BM_HistoryRecordStep);

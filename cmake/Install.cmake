@@ -14,7 +14,11 @@ install(FILES ${tessora_desktop_entries} DESTINATION ${CMAKE_INSTALL_DATADIR}/ap
 file(GLOB tessora_metainfo CONFIGURE_DEPENDS ${tessora_resources}/*.metainfo.xml)
 install(FILES ${tessora_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The manual pages name the help file the program reads, and its version.
+# The manual pages name the help file the program reads, and its version. The path is the tag of
+# its paragraph, set unadjusted and free to break after each slash: a deep install prefix would
+# otherwise make a line the formatter can neither fill nor break ("cannot adjust line").
+string(REPLACE "/" "/\\:" tessora_breakable_help_file "${TESSORA_HELP_FILE}")
+set(TESSORA_HELP_FILE_TAG ".na\n.I \\%${tessora_breakable_help_file}\n.ad")
 function(tessora_install_manual_page source folder)
   set(page ${PROJECT_BINARY_DIR}/man/${folder}/tessora.1)
   configure_file(${tessora_resources}/man/${source} ${page} @ONLY)

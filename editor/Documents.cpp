@@ -7,6 +7,7 @@
 #include "iconfile/IconChoices.h"
 #include "iconfile/IconLoader.h"
 #include "platform/Application.h"
+#include "raster/Operations.h"
 
 bool TForm1::QuerySave() {
     while (Modified) {
@@ -32,20 +33,39 @@ bool TForm1::SaveIcon(bool UseName) {
 void TForm1::N16x161Click(QObject* Sender) {
     if (!QuerySave()) return;
     ClearIconSquare();
-    if (Sender == N16x161) {
-        IconSize = 16;
-    } else if (Sender == N32x321) {
-        IconSize = 32;
-    } else {
-        return;
-    }
+    int size = 0;
+    if (Sender == N16x161) size = 16;
+    if (Sender == N32x321) size = 32;
+    if (size == 0) return;
+    // The picture is what Clear left: a 16 × 16 square grown to 32 keeps the hidden part.
+    BecomeDocument(TDocument::Blank(size, PageFormat::Masked24, "NewIcon.ico"));
+}
+
+void TForm1::BecomeDocument(TDocument Next) {
+    const int modified = Modified;
+    Document = std::move(Next);
+    Modified = modified;
+    ShowCurrentPage();
+    SaveDialog->FileName = QtFileName(Document.FileName);
+    SetCaption(HasFileName ? QString::fromStdString(DocumentCaption(Document.FileName))
+                           : QString(ProgramTitle));
+    StartHistory();
+}
+
+void TForm1::ShowCurrentPage() {
+    TPage& page = Document.CurrentPage();
+    IconSize = page.Size;
     Zoom = 256 / IconSize;
+    if (page.Picture) {
+        BitBlt(WorkingSurface(), 0, 0, IconSize, IconSize, *page.Picture, 0, 0, SRCCOPY);
+    } else {
+        // A page made here takes what the surface shows.
+        Document.TakeCurrentPage(WorkingSurface());
+    }
     ResizeViews();
     ShowIconSize();
-    SaveDialog->FileName = "NewIcon.ico";
-    SetCaption(ProgramTitle);
-    HasFileName = 0;
-    StartHistory();
+    AlphaChannelItem->SetChecked(page.Format == PageFormat::Alpha32);
+    BackdropChanged();
 }
 
 void TForm1::N2Click(QObject* Sender) {
@@ -56,74 +76,84 @@ void TForm1::N2Click(QObject* Sender) {
     }
 }
 
-bool TForm1::OpenIcon(QObject* Sender) {
+bool TForm1::OpenIcon(QObject*) {
     // A file that cannot be read or is no icon raises an error that ends the
     // command here, with nothing changed.
-    return ShowOpenedIcon(LoadIconFile(LocalPath(OpenDialog->FileName)), Sender);
+    const std::string path = LocalPath(OpenDialog->FileName);
+    TOpenedFile file = ReadOpenedFile(path);
+    return OpenFileAt(path, std::move(file.Bytes), file.Index, file.Picture);
 }
+
+namespace {
+
+// The rows of a file's listing for the list, each decoded when shown.
+class TDecodedRows : public TEntryRows {
+  public:
+    TDecodedRows(std::span<const std::uint8_t> file, const IconEntryChoices& choices)
+        : Choices(choices), Decoder(file, choices) {}
+    int Count() const override { return static_cast<int>(Choices.Rows.size()); }
+    QString Label(int row) const override {
+        return QString::fromStdString(Choices.Rows[static_cast<std::size_t>(row)].Label);
+    }
+    TEntryChoice Row(int row) const override {
+        IconChoiceView view = Decoder.Row(static_cast<std::size_t>(row));
+        return {Label(row), QString::fromStdString(view.Reason), std::move(view.Thumbnail)};
+    }
+
+  private:
+    const IconEntryChoices& Choices;
+    mutable TIconChoiceDecoder Decoder;
+};
+
+}  // namespace
 
 void TForm1::OpenEntryItemClick(QObject* Sender) {
     for (;;) {
         if (!QuerySave()) return;
         if (!OpenDialog->Execute()) return;
         const std::string path = LocalPath(OpenDialog->FileName);
-        const std::vector<std::uint8_t> bytes = ReadIconFileBytes(path);
-        const IconEntryChoices choices = ListIconChoices(bytes);
+        std::vector<std::uint8_t> bytes = ReadIconFileBytes(path);
+        IconEntryChoices choices = ListIconChoices(bytes);
         if (!choices.Error.empty()) throw EIconLoadError(path, choices.Error);
-        std::vector<TEntryChoice> rows;
-        for (const IconEntryChoice& choice : choices.Rows)
-            rows.push_back({QString::fromStdString(choice.Label),
-                            QString::fromStdString(choice.Reason), choice.Thumbnail});
-        const auto openable =
-            std::count_if(choices.Rows.begin(), choices.Rows.end(),
-                          [](const IconEntryChoice& row) { return row.CanOpen(); });
         // With nothing to choose from, Open's own refusals say why.
-        if (openable == 0) {
+        if (!choices.Preselected) {
             if (OpenIcon(Sender)) return;
             continue;
         }
-        int row = static_cast<int>(*choices.Preselected);
-        if (openable > 1) {
-            row = Application->Questions().ChooseEntry(OpenDialog->FileName, rows, row);
+        std::size_t entry = *choices.Preselected;
+        TIconPicture picture = std::move(choices.Opened);
+        if (choices.EditableRows > 1) {
+            const TDecodedRows rows(bytes, choices);
+            const int row = Application->Questions().ChooseEntry(OpenDialog->FileName, rows,
+                                                                 static_cast<int>(entry));
             if (row < 0) return;
+            if (static_cast<std::size_t>(row) != entry) {
+                entry = static_cast<std::size_t>(row);
+                picture = rows.Row(row).Thumbnail;
+            }
         }
-        ShowOpenedIcon(choices.Rows[static_cast<std::size_t>(row)].Thumbnail, Sender);
+        OpenFileAt(path, std::move(bytes), entry, picture);
         return;
     }
 }
 
-bool TForm1::ShowOpenedIcon(const TIconPicture& icon, QObject*) {
-    if (icon.IsEmpty()) {
+bool TForm1::OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes, std::size_t Index,
+                        const TIconPicture& Icon) {
+    if (Icon.IsEmpty()) {
         ShowNotice(
             "Не удалось загрузить файл, возможно он имеет\r"
             "неправильный формат. Выберите другой файл!",
             0);
         return false;
     }
-    if (icon.Width == 16 && icon.Height == 16) {
-        IconSize = 16;
-        Zoom = 16;
-    } else if (icon.Width == 32 && icon.Height == 32) {
-        IconSize = 32;
-        Zoom = 8;
-    } else {
+    if (Icon.Width != Icon.Height || (Icon.Width != 16 && Icon.Width != 32)) {
         ShowNotice(
             "Иконка должна иметь размер 16x16 или 32x32 пикселей\r"
             "Выберите другой файл!",
             0);
         return false;
     }
-    // The entry's own format: one with alpha is kept at 32 bits, its pixels
-    // exactly; one with a mask is drawn over holes in BackColor.
-    SetKeepsAlpha(icon.HasAlpha());
-    ClearIconSquare();
-    SurfaceCanvas().Put(0, 0, icon);
-    ResizeViews();
-    SaveDialog->FileName = OpenDialog->FileName;
-    SetCaption(QString::fromStdString(DocumentCaption(LocalPath(OpenDialog->FileName))));
-    HasFileName = 1;
-    ShowIconSize();
-    StartHistory();
+    BecomeDocument(TDocument::OfFile(std::move(Bytes), Path, Index, Icon, BackColor));
     return true;
 }
 

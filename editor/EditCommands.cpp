@@ -2,7 +2,6 @@
 // The Edit menu: undo and redo, and the hooks that make gestures and commands
 // into steps.
 #include <QString>
-#include <optional>
 
 #include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
@@ -26,11 +25,11 @@ void TForm1::ShowPicture(const PictureState& State) {
 namespace {
 
 // "&Отменить: заливка", or the bare command, disabled, when there is no step.
-void ShowItem(TMenuItem* item, const char* command, std::optional<StepKind> step) {
+void ShowItem(TMenuItem* item, const char* command, TStepName step) {
     QString caption = QString::fromUtf8(command);
-    if (step) caption += QString::fromUtf8(": ") + QString::fromUtf8(StepName(*step));
+    if (step != nullptr) caption += QString::fromUtf8(": ") + QString::fromUtf8(step);
     item->setText(caption);
-    item->setEnabled(step.has_value());
+    item->setEnabled(step != nullptr);
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ void TForm1::BeginGesture() {
 }
 
 void TForm1::EndGesture() {
-    History.Commit(RecordOf(GestureTool).step, CurrentPicture());
+    History.Commit(RecordOf(GestureTool).stepName, CurrentPicture());
     ShowHistory();
 }
 
@@ -58,7 +57,7 @@ void TForm1::BeginCommand() {
 }
 
 void TForm1::EndCommand(StepKind Kind) {
-    History.Commit(Kind, CurrentPicture());
+    History.Commit(StepName(Kind), CurrentPicture());
     if (Drawing != 0) History.Begin(CurrentPicture());
     ShowHistory();
 }

@@ -2,8 +2,8 @@
 // Pictures to and from other programs: Файл › Импорт рисунка and Экспорт в PNG,
 // Правка › Копировать and Вставить. One rule for transparency both ways
 // (raster/Exchange.h), the saved icon's: going out, each pixel with the alpha
-// the saved icon gives it; coming in, alpha kept exactly on a picture kept at
-// 32 bits, else alpha below 128 a hole.
+// the saved icon gives it; coming in, alpha kept exactly on a page that keeps
+// alpha, else alpha below 128 a hole.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -33,9 +33,10 @@ void ShowRefusal(const QString& text) {
     Application->MessageBox(text, ProgramTitle, MB_OK | MB_ICONERROR);
 }
 
-TRgbaPicture CurrentSquare(const TForm1& form) {
-    return ExportPicture(form.SmallIcon->Picture(), form.IconSize, form.N32->Checked(),
-                         form.BackColor, form.KeepsAlpha());
+TRgbaPicture CurrentSquare(TForm1& form) {
+    const TSavedLook look = form.SavedLook();
+    return ExportPicture(form.WorkingSurface(), form.IconSize, look.UseTransparency, look.Back,
+                         look.KeepAlpha);
 }
 
 }  // namespace
@@ -63,21 +64,16 @@ bool TForm1::ImportPicture(const QString& FileName) {
         return false;
     }
     const int size = IconSizeFor(read.Picture.Width, read.Picture.Height);
-    const TRaster fitted = FitPicture(read.Picture, size, BackColor, KeepsAlpha());
+    // The new page has a mask.
+    const TRaster fitted = FitPicture(read.Picture, size, BackColor, false);
     // A new picture: nothing of the old one stays, not even in the hidden part.
     SurfaceCanvas().Brush.Color = PaintColour(BackColor);
     SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
     BitBlt(WorkingSurface(), 0, 0, size, size, fitted, 0, 0, SRCCOPY);
-    IconSize = size;
-    Zoom = 256 / size;
-    ResizeViews();
-    ShowIconSize();
-    // No document yet; Save As offers the picture's name beside it.
-    SaveDialog->FileName = WithExtension(FileName, ".ico");
-    SetCaption(ProgramTitle);
-    HasFileName = 0;
+    // No file yet; Save As offers the picture's name beside it.
+    BecomeDocument(
+        TDocument::Blank(size, PageFormat::Masked24, LocalPath(WithExtension(FileName, ".ico"))));
     Modified = 1;
-    StartHistory();
     return true;
 }
 

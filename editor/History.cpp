@@ -9,14 +9,6 @@ namespace {
 
 // The names the Edit menu's captions use, in the order of StepKind.
 constexpr const char* kStepNames[] = {
-    "карандаш",
-    "линия",
-    "эллипс",
-    "прямоугольник",
-    "эллипс заполненный",
-    "прямоугольник заполненный",
-    "заливка",
-    "резинка",
     "преобразовать к 16x16",
     "преобразовать к 32x32",
     "инвертировать",
@@ -74,13 +66,13 @@ void THistory::Begin(const PictureState& before) {
     pending_ = before;
 }
 
-bool THistory::Commit(StepKind kind, const PictureState& now) {
+bool THistory::Commit(TStepName name, const PictureState& now) {
     if (!pending_) return false;
     const bool changed = !pending_->SamePicture(now);
     if (changed) {
         steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
         if (steps_.size() == kMaxSteps) steps_.pop_front();
-        steps_.push_back({kind, *pending_});
+        steps_.push_back({name, *pending_});
         done_ = steps_.size();
     }
     pending_.reset();
@@ -93,14 +85,12 @@ void THistory::Clear() {
     pending_.reset();
 }
 
-std::optional<StepKind> THistory::NextUndo() const {
-    if (!CanUndo()) return std::nullopt;
-    return steps_[done_ - 1].kind;
+TStepName THistory::NextUndo() const {
+    return CanUndo() ? steps_[done_ - 1].name : nullptr;
 }
 
-std::optional<StepKind> THistory::NextRedo() const {
-    if (!CanRedo()) return std::nullopt;
-    return steps_[done_].kind;
+TStepName THistory::NextRedo() const {
+    return CanRedo() ? steps_[done_].name : nullptr;
 }
 
 void THistory::Undo(PictureState& current) {

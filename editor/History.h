@@ -8,17 +8,10 @@
 
 #include "raster/Raster.h"
 
-// What a step did, for the captions of the Edit menu. Commands added later get
-// a kind and a name of their own.
+// The commands that make a step, for the captions of the Edit menu; a command
+// added later gets a kind and a name of its own. A gesture's step is named by
+// its tool's record (editor/Tools.cpp).
 enum class StepKind {
-    Pencil,
-    Line,
-    Ellipse,
-    Rect,
-    FillEllipse,
-    FillRect,
-    Flood,
-    Erase,
     ConvertTo16,
     ConvertTo32,
     Invert,
@@ -32,6 +25,10 @@ enum class StepKind {
 
 // The short name the Edit menu shows after "Отменить: " and "Повторить: ".
 const char* StepName(StepKind kind);
+
+// What the history keeps of a step's kind: that name, a text that lives as
+// long as the program.
+using TStepName = const char*;
 
 // Everything undo brings back: the whole 32 × 32 surface (a 16 × 16 picture
 // keeps its hidden quarters there), the icon size and the zoom of the views.
@@ -60,18 +57,19 @@ class THistory {
 
     // Remembers the state before a gesture or command.
     void Begin(const PictureState& before);
-    // Ends what Begin started: a step of that kind when the picture now differs
+    // Ends what Begin started: a step so named when the picture now differs
     // from the state Begin remembered. Drops the steps that could be redone.
     // False, and no step, when nothing was begun or nothing changed.
-    bool Commit(StepKind kind, const PictureState& now);
+    bool Commit(TStepName name, const PictureState& now);
     // Forgets every step and anything begun.
     void Clear();
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
-    // The kind of the step undo or redo would take back or do again, if any.
-    std::optional<StepKind> NextUndo() const;
-    std::optional<StepKind> NextRedo() const;
+    // The name of the step undo or redo would take back or do again; null
+    // when there is none.
+    TStepName NextUndo() const;
+    TStepName NextRedo() const;
     std::size_t UndoCount() const { return done_; }
 
     // Exchange current with the state on the other side of the step; only when
@@ -81,7 +79,7 @@ class THistory {
 
   private:
     struct Step {
-        StepKind kind;
+        TStepName name;
         PictureState state;
     };
     static_assert(sizeof(Step) <= 4096 + 16, "the memory figure above assumes this");

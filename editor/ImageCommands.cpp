@@ -96,5 +96,9 @@ void TForm1::FlipItemClick(QObject* Sender) {
 }
 
 void TForm1::AlphaChannelItemClick(QObject*) {
-    SetKeepsAlpha(!KeepsAlpha());
+    TPage& page = Document.CurrentPage();
+    page.Format = page.Format == PageFormat::Alpha32 ? PageFormat::Masked24 : PageFormat::Alpha32;
+    page.Edited = true;
+    AlphaChannelItem->SetChecked(page.Format == PageFormat::Alpha32);
+    BackdropChanged();
 }

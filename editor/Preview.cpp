@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/Preview.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <algorithm>
 
 #include "raster/Alpha.h"
-#include "raster/Exchange.h"
 
 namespace {
 
@@ -15,30 +13,83 @@ TColor BackgroundAt(int background, int x, int y) {
     return TPreviewLayout::kChecker[((x / cell) + (y / cell)) % 2];
 }
 
-}  // namespace
+// The icon pixels inside area (icon coordinates) over every background at
+// both scales; the backgrounds themselves are left as they are.
+void DrawIcon(TRaster& preview, const TRaster& surface, const TPreviewLayout& layout,
+              const TRect& area, bool useTransparency, TColor back, bool keepAlpha) {
+    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+        const int left = b * layout.CellWidth();
+        for (const int scale : {1, 2}) {
+            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
+            for (int y = area.Top * scale; y < area.Bottom * scale; ++y) {
+                const int py = at.Y + y;
+                for (int x = area.Left * scale; x < area.Right * scale; ++x) {
+                    const int px = at.X + x;
+                    const TColor pixel = SavedPixel(surface.Pixel(x / scale, y / scale),
+                                                    useTransparency, back, keepAlpha);
+                    preview.SetPixel(px, py, ComposeOver(pixel, BackgroundAt(b, px - left, py)));
+                }
+            }
+        }
+    }
+}
 
-TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back,
-                      bool keepAlpha) {
-    const TRgbaPicture saved = ExportPicture(surface, iconSize, useTransparency, back, keepAlpha);
-    const TPreviewLayout layout(iconSize);
-    TRaster preview(layout.Width(), layout.Height());
+void DrawBackgrounds(TRaster& preview, const TPreviewLayout& layout) {
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
         const int left = b * layout.CellWidth();
         for (int y = 0; y < layout.Height(); ++y)
             for (int x = left; x < left + layout.CellWidth(); ++x)
                 preview.SetPixel(x, y, BackgroundAt(b, x - left, y));
-        for (const int scale : {1, 2}) {
-            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
-            for (int y = 0; y < iconSize * scale; ++y) {
-                for (int x = 0; x < iconSize * scale; ++x) {
-                    const std::uint32_t rgba =
-                        saved.Pixels[static_cast<std::size_t>(y / scale * iconSize + x / scale)];
-                    const TColor pixel = WithAlpha(rgba, static_cast<std::uint8_t>(rgba >> 24));
-                    preview.SetPixel(at.X + x, at.Y + y,
-                                     ComposeOver(pixel, preview.Pixel(at.X + x, at.Y + y)));
-                }
-            }
+    }
+}
+
+}  // namespace
+
+TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back,
+                      bool keepAlpha) {
+    const TPreviewLayout layout(iconSize);
+    TRaster preview(layout.Width(), layout.Height());
+    DrawBackgrounds(preview, layout);
+    DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back,
+             keepAlpha);
+    return preview;
+}
+
+void TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconSize,
+                             bool useTransparency, TColor back, bool keepAlpha) {
+    const TPreviewLayout layout(iconSize);
+    const bool whole = !drawn_ || iconSize != iconSize_ || useTransparency != useTransparency_ ||
+                       back != back_ || keepAlpha != keepAlpha_;
+    // Where the picture differs from what the preview shows.
+    TRect changed;
+    for (int y = 0; y < iconSize; ++y) {
+        const TColor* row = surface.Row(y);
+        TColor* shown = shown_.data() + y * kSide;
+        for (int x = 0; x < iconSize; ++x) {
+            if (!whole && row[x] == shown[x]) continue;
+            shown[x] = row[x];
+            changed = Union(changed, {x, y, x + 1, y + 1});
         }
     }
-    return preview;
+    drawn_ = true;
+    iconSize_ = iconSize;
+    useTransparency_ = useTransparency;
+    back_ = back;
+    keepAlpha_ = keepAlpha;
+    if (whole) {
+        DrawBackgrounds(preview, layout);
+        DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back,
+                 keepAlpha);
+        preview.Changed({0, 0, layout.Width(), layout.Height()});
+        return;
+    }
+    if (changed.IsEmpty()) return;
+    DrawIcon(preview, surface, layout, changed, useTransparency, back, keepAlpha);
+    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+        for (const int scale : {1, 2}) {
+            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
+            preview.Changed({at.X + changed.Left * scale, at.Y + changed.Top * scale,
+                             at.X + changed.Right * scale, at.Y + changed.Bottom * scale});
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+
 #include "raster/Raster.h"
 
 // The icon as a saved file will show it, at 1× and at 2×, over each of the
@@ -32,3 +34,24 @@ struct TPreviewLayout {
 
 TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back,
                       bool keepAlpha = false);
+
+// Keeps a preview raster showing the picture at the cost of what changed:
+// after a drawing event only the pixels that differ from the last time are
+// drawn again, at each scale over each background, and the raster is told of
+// one rectangle per scale and background. A new size, transparency option or
+// second colour draws everything.
+class TPreviewPainter {
+  public:
+    // preview is at least TPreviewLayout(32)'s size and written by no one else.
+    void Update(TRaster& preview, const TRaster& surface, int iconSize, bool useTransparency,
+                TColor back, bool keepAlpha = false);
+
+  private:
+    static constexpr int kSide = 32;
+    bool drawn_ = false;
+    int iconSize_ = 0;
+    bool useTransparency_ = false;
+    TColor back_ = 0;
+    bool keepAlpha_ = false;
+    std::array<TColor, kSide * kSide> shown_{};
+};

@@ -6,7 +6,6 @@
 #include "editor/Preview.h"
 #include "editor/Unit1.h"
 #include "platform/Placement.h"
-#include "raster/Operations.h"
 
 namespace {
 
@@ -57,8 +56,7 @@ void TForm1::SizePreview() {
 void TForm1::ShowPreview() {
     if (!PreviewWindow || !PreviewWindow->isVisible()) return;
     SizePreview();
-    const TRaster preview =
-        RenderPreview(WorkingSurface(), IconSize, N32->Checked(), BackColor, KeepsAlpha());
-    BitBlt(PreviewImage->Picture(), 0, 0, preview.Width(), preview.Height(), preview, 0, 0,
-           SRCCOPY);
+    const TSavedLook look = SavedLook();
+    PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(), IconSize, look.UseTransparency,
+                          look.Back, look.KeepAlpha);
 }

@@ -37,6 +37,7 @@ struct ToolRecord {
     char key;
     TMenuItem* TForm1::*menuItem;
     const char* menuCaption;
+    // Null: the item just selects the tool.
     void (TForm1::*menuClick)(QObject* Sender);
     int cursor;  // a CursorName or crArrow
     HelpTopic helpTopic;
@@ -45,7 +46,7 @@ struct ToolRecord {
     ReleaseStep release;
     Shape shape;        // figure tools only
     ShiftEnd shiftEnd;  // figure tools only
-    StepKind step;      // what the Edit menu calls a gesture with it
+    TStepName stepName;  // what the Edit menu calls a gesture with it ("Отменить: заливка")
 };
 
 // In the order of the Tools menu.

@@ -161,10 +161,24 @@ TPoint SquareEnd(TPoint anchor, TPoint end) {
 void Nothing(TForm1&, TShiftState, int, int) {}
 void Nothing(TForm1&, int, int) {}
 
+// The tools, in the order of the Tools menu. Besides its record here, a new
+// tool needs (tests/app/ToolRecordsTest.cpp checks what it can):
+//   editor/Tool.h: a value in Tool;
+//   editor/Unit1.h: its button and its menu item;
+//   resources/glyphs/<glyph>.xpm, and its row in resources/README.md;
+//   its cursor: an existing CursorName or crArrow, or one of its own in
+//     resources/cursors/ and editor/Cursors.h, with resources/cursors/README.md;
+//   the help file: the key table, the tables of topics 1 and 7, topic 7's keys;
+//   room in the tool box (ui/MainWindow.cpp), full at ten, and so the layout's
+//     tables in tests/app/MainWindowTest.cpp and tests/e2e/harness.py;
+//   README.md: the number of tools and the keys.
+//
 // Point and Scale end like a figure without one: the repaint and the empty
 // extent are all that remain. Scale's move only repaints for the same reason.
 // Their gestures change pixels only when a freehand tool was chosen from the
 // menu in mid-drag, so such a step is named as a pencil stroke.
+constexpr char kPencilStroke[] = "карандаш";
+
 constexpr ToolRecord kToolRecords[] = {
     {
         .tool = Tool::Pencil,
@@ -184,7 +198,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = Nothing,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Pencil,
+        .stepName = kPencilStroke,
     },
     {
         .tool = Tool::Line,
@@ -204,7 +218,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = LineShape,
         .shiftEnd = StraightLineEnd,
-        .step = StepKind::Line,
+        .stepName = "линия",
     },
     {
         .tool = Tool::Ellipse,
@@ -224,7 +238,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = EllipseShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::Ellipse,
+        .stepName = "эллипс",
     },
     {
         .tool = Tool::Rect,
@@ -244,7 +258,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = RectShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::Rect,
+        .stepName = "прямоугольник",
     },
     {
         .tool = Tool::Flood,
@@ -264,7 +278,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = Nothing,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Flood,
+        .stepName = "заливка",
     },
     {
         .tool = Tool::Erase,
@@ -284,7 +298,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = EndErasing,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Erase,
+        .stepName = "резинка",
     },
     {
         .tool = Tool::Point,
@@ -304,7 +318,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Pencil,
+        .stepName = kPencilStroke,
     },
     {
         .tool = Tool::Scale,
@@ -324,7 +338,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = nullptr,
         .shiftEnd = nullptr,
-        .step = StepKind::Pencil,
+        .stepName = kPencilStroke,
     },
     {
         .tool = Tool::FillEllipse,
@@ -344,7 +358,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = FilledEllipseShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::FillEllipse,
+        .stepName = "эллипс заполненный",
     },
     {
         .tool = Tool::FillRect,
@@ -364,7 +378,7 @@ constexpr ToolRecord kToolRecords[] = {
         .release = FinishFigure,
         .shape = FilledRectShape,
         .shiftEnd = SquareEnd,
-        .step = StepKind::FillRect,
+        .stepName = "прямоугольник заполненный",
     },
 };
 

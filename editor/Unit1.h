@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "editor/Document.h"
 #include "editor/History.h"
 #include "editor/Palette.h"
+#include "editor/Preview.h"
 #include "editor/Tool.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -180,7 +182,10 @@ class TForm1 : public TForm {
 
     // Document commands (editor/Documents.cpp, editor/WriteIcon.cpp).
     bool WriteIcon(const QString& FileName);
-    int WriteIconFile(const struct IconImage& Image, const QString& FileName);
+    // The file holding the document's entries; 0 when written, 1 when refused.
+    int WriteIconFile(const std::vector<IconFileEntry>& Entries, const QString& FileName);
+    // How the document's edited pages are written: the transparency option and BackColor.
+    TSavedLook SavedLook() const;
     // Through the safe writer; false when refused, after one message saying why.
     bool WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName);
     // The one message of a failed save: the first line by its kind, then the file and why.
@@ -191,10 +196,17 @@ class TForm1 : public TForm {
     void N2Click(QObject* Sender);  // Файл › Открыть
     // Opens the file named by OpenDialog; false when it was refused (and said why).
     bool OpenIcon(QObject* Sender);
-    // Файл › Открыть изображение...: any 16 × 16 or 32 × 32 entry of a file.
+    // Файл › Открыть изображение...: the file with any 16 × 16 or 32 × 32 entry current.
     void OpenEntryItemClick(QObject* Sender);
-    // Puts an opened picture in the editor as Open does; false when refused (and said why).
-    bool ShowOpenedIcon(const TIconPicture& icon, QObject* Sender);
+    // The file at path becomes the document with the entry at index current,
+    // decoded as icon; false when that picture is refused (and said why).
+    bool OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes, std::size_t Index,
+                    const TIconPicture& Icon);
+    // The one way a document replaces the one shown: New, Open and Import
+    // end here. The unsaved mark stays as it was.
+    void BecomeDocument(TDocument Next);
+    // The current page on the surface and in the views, labels and menu.
+    void ShowCurrentPage();
     void N3Click(QObject* Sender);  // Файл › Сохранить
     void N4Click(QObject* Sender);  // Файл › Сохранить как...
     void N6Click(QObject* Sender);  // Файл › Выход
@@ -216,6 +228,9 @@ class TForm1 : public TForm {
     void N24Click(QObject* Sender);  // Помощь › Справка
     void N26Click(QObject* Sender);  // Помощь › О программе
 
+    // The file being edited; the fields below show its current page.
+    TDocument Document;
+
     // Fields, in this order.
     int StartX = 0;
     int StartY = 0;
@@ -224,8 +239,8 @@ class TForm1 : public TForm {
     TColor BackColor = PaletteColors[1];
     int PaletteIndex = 0;
     int Drawing = 0;
-    int Modified = 0;
-    int HasFileName = 0;
+    int& Modified = Document.Modified;
+    int& HasFileName = Document.HasFileName;
     int Zoom = 8;
     int IconSize = 32;
 
@@ -235,13 +250,12 @@ class TForm1 : public TForm {
     TRaster& WorkingSurface() { return SmallIcon->Picture(); }
     TCanvas& SurfaceCanvas() { return SmallIcon->Canvas; }
 
-    // The picture is kept at 32 bits, so its pixels keep any alpha; else it is
-    // kept with a 1-bit mask and every pixel is either a hole or opaque.
+    // The page is kept at 32 bits or as PNG, so its pixels keep any alpha; else
+    // it is kept with a 1-bit mask and every pixel is either a hole or opaque.
     bool KeepsAlpha() const;
     // The colour a tool paints for a button's colour: BackColor makes holes,
     // and without alpha kept a colour's alpha is cut to the mask's two values.
     TColor PaintColour(TColor Colour) const;
-    void SetKeepsAlpha(bool Keeps);
     // What shows through the picture's pixels in the views.
     TBackdrop ViewBackdrop() const { return {KeepsAlpha(), BackColor}; }
     // After BackColor or the kept alpha changed: the views and the preview again.
@@ -273,6 +287,7 @@ class TForm1 : public TForm {
     TRect bigIconStale_{0, 0, 32, 32};
 
     bool PreviewPending = false;
+    TPreviewPainter PreviewPainter;
     void SizePreview();
     void ShowPreview();
     void CreateComponents();

@@ -48,17 +48,13 @@ void TForm1::GridItemClick(QObject*) {
 }
 
 bool TForm1::KeepsAlpha() const {
-    return AlphaChannelItem->Checked();
+    // The first paint comes before the document is made.
+    return !Document.Pages.empty() && Document.CurrentPage().Format != PageFormat::Masked24;
 }
 
 TColor TForm1::PaintColour(TColor Colour) const {
     const TColor painted = PaintedColour(Colour, BackColor);
     return KeepsAlpha() ? painted : MaskAlpha(painted);
-}
-
-void TForm1::SetKeepsAlpha(bool Keeps) {
-    AlphaChannelItem->SetChecked(Keeps);
-    BackdropChanged();
 }
 
 void TForm1::BackdropChanged() {

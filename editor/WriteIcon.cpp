@@ -1,46 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving the picture: the two planes from the surface, the file, the caption.
+// Saving the document: every page in its place, the file, the caption.
+#include <cerrno>
+
 #include "editor/Caption.h"
 #include "editor/Unit1.h"
-#include "iconfile/IconLoader.h"
-#include "iconfile/IconMerge.h"
-#include "iconfile/IconWriter.h"
 #include "iconfile/SafeFileWriter.h"
 #include "iconfile/SystemReason.h"
 
-namespace {
-
-// What the file holds now, for the entries of other sizes to be kept. A
-// target that is absent or will not be read gives nothing, and the save
-// writes the picture alone; the write itself then says what is wrong.
-std::vector<std::uint8_t> CurrentBytes(const std::string& path) {
-    try {
-        return ReadIconFileBytes(path);
-    } catch (const EIconLoadError&) {
-        return {};
-    }
+TSavedLook TForm1::SavedLook() const {
+    return {N32->Checked(), BackColor, KeepsAlpha()};
 }
 
-}  // namespace
-
 bool TForm1::WriteIcon(const QString& FileName) {
-    const IconPlanes planes = BuildIconPlanes(WorkingSurface(), IconSize, N32->Checked(), BackColor,
-                                              AlphaChannelItem->Checked() ? 32 : 24);
-    if (WriteIconFile(MakeIconImage(planes, IconSize), FileName) != 0) return false;
-    // The name becomes the document's only once the file holds the picture.
+    Document.TakeCurrentPage(WorkingSurface());
+    std::vector<IconFileEntry> entries = Document.EntriesToSave(SavedLook());
+    if (WriteIconFile(entries, FileName) != 0) return false;
+    // The name becomes the document's only once the file holds the pictures.
+    Document.Saved(std::move(entries), LocalPath(FileName));
     SaveDialog->FileName = FileName;
-    SetCaption(QString::fromStdString(DocumentCaption(LocalPath(FileName))));
-    HasFileName = 1;
-    Modified = 0;
+    SetCaption(QString::fromStdString(DocumentCaption(Document.FileName)));
     return true;
 }
 
-int TForm1::WriteIconFile(const IconImage& Image, const QString& FileName) {
-    const std::string path = LocalPath(FileName);
-    return WriteFileReporting(MergeIconFile(CurrentBytes(path), MakeIconEntry(Image), Image.Width),
-                              FileName)
-               ? 0
-               : 1;
+int TForm1::WriteIconFile(const std::vector<IconFileEntry>& Entries, const QString& FileName) {
+    if (Entries.empty()) {
+        ReportWriteFailure({FileWriteResult::Status::WriteFailed, ENOMEM, FileAction::Write},
+                           FileName);
+        return 1;
+    }
+    return WriteFileReporting(Document.FileBytes(Entries), FileName) ? 0 : 1;
 }
 
 bool TForm1::WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName) {

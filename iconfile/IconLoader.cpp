@@ -20,6 +20,9 @@ namespace {
 // Far above any icon the editor could use; stops a mistaken pick of a huge
 // file from being read into memory.
 constexpr std::uint64_t kMaxFileBytes = 16u << 20;
+constexpr char kTooLargeForIcon[] = "файл слишком большой для иконки";
+// A compressed picture of Qt's largest (128 MiB of pixels) comes well inside.
+constexpr std::uint64_t kMaxPictureFileBytes = 256u << 20;
 
 class TFileDescriptor {
   public:
@@ -55,7 +58,8 @@ void CheckIsRegularFile(const std::string& path, const struct stat& status) {
     throw EIconLoadError(path, NotAFileReason(status.st_mode));
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
+                                        const char* tooLarge) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) RefuseForErrno(path, errno);
     CheckIsRegularFile(path, status);
@@ -71,8 +75,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     // or by taking them from their other readers: neither is an icon, and
     // nothing is read.
     if (status.st_size == 0) return {};
-    if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes)
-        throw EIconLoadError(path, "файл слишком большой для иконки");
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) throw EIconLoadError(path, tooLarge);
 
     // One byte of room past the limit tells a file that grew since fstat.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
@@ -83,10 +86,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
         if (got < 0) RefuseForErrno(path, errno);
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
-        if (filled == bytes.size() && filled <= kMaxFileBytes)
-            bytes.resize(std::min<std::size_t>(filled * 2, kMaxFileBytes + 1));
+        if (filled == bytes.size() && filled <= maxBytes)
+            bytes.resize(std::min<std::size_t>(filled * 2, maxBytes + 1));
     }
-    if (filled > kMaxFileBytes) throw EIconLoadError(path, "файл слишком большой для иконки");
+    if (filled > maxBytes) throw EIconLoadError(path, tooLarge);
     bytes.resize(filled);
     return bytes;
 }
@@ -98,11 +101,15 @@ EIconLoadError::EIconLoadError(const std::string& path, const std::string& reaso
       ReasonText(reason) {}
 
 std::vector<std::uint8_t> ReadIconFileBytes(const std::string& path) {
-    return ReadWholeFile(path);
+    return ReadWholeFile(path, kMaxFileBytes, kTooLargeForIcon);
+}
+
+std::vector<std::uint8_t> ReadPictureFileBytes(const std::string& path) {
+    return ReadWholeFile(path, kMaxPictureFileBytes, "файл слишком большой");
 }
 
 TIconPicture LoadIconFile(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<std::uint8_t> bytes = ReadIconFileBytes(path);
     IconReadResult result = ReadIcon(bytes);
     if (!result.Error.empty()) throw EIconLoadError(path, result.Error);
     return std::move(result.Picture);

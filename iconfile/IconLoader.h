@@ -27,3 +27,6 @@ TIconPicture LoadIconFile(const std::string& path);
 // file, never waiting on the open or a read, and no more than an icon could
 // take. Throws EIconLoadError for what it will not read.
 std::vector<std::uint8_t> ReadIconFileBytes(const std::string& path);
+
+// The same for a picture of any format, which may be larger: at most 256 MiB.
+std::vector<std::uint8_t> ReadPictureFileBytes(const std::string& path);

@@ -18,6 +18,9 @@ using IconLayout::Directory;
 using IconLayout::DirectoryEntry;
 using IconLayout::TField;
 
+// Enough for every size and depth a real icon carries to fail once.
+constexpr std::size_t kMaxFailedDecodes = 8;
+
 constexpr int kMaxEdge = 256;
 
 constexpr char kTruncated[] = "данные изображения обрезаны";
@@ -399,12 +402,25 @@ IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
         if (order.empty()) order.push_back(static_cast<std::size_t>(usable - entries.begin()));
         // The headers can look right over damaged pixels: another candidate
         // may still hold a usable picture. The first failure is the reason.
+        // Entries may share their bytes (thousands of them one damaged
+        // image): bytes that failed once are not decoded again, and the
+        // search ends after a few failures, so that a hostile file costs no
+        // more than a few decodes.
         std::optional<std::string> firstRefusal;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> failed;
         for (const std::size_t index : order) {
+            const IconEntryInfo& info = directory.Listing.Entries[index];
+            const auto overlaps = [&](const auto& range) {
+                return info.Offset < range.first + range.second &&
+                       range.first < info.Offset + info.Size;
+            };
+            if (std::any_of(failed.begin(), failed.end(), overlaps)) continue;
             try {
-                return {Decode(*entries[index]), {}};
+                return {Decode(*entries[index]), {}, index};
             } catch (const TRefusal& refusal) {
                 if (!firstRefusal) firstRefusal = refusal.Reason;
+                failed.emplace_back(info.Offset, info.Size);
+                if (failed.size() == kMaxFailedDecodes) break;
             }
         }
         Refuse(*firstRefusal);
@@ -435,7 +451,7 @@ IconReadResult ReadIconEntry(std::span<const std::uint8_t> file, std::size_t ind
         ReadEntry(bytes, index, directoryEnd, directory);
         const std::optional<TEntry>& entry = directory.Entries.front();
         if (!entry) Refuse(directory.Listing.Entries.front().Refusal);
-        return {Decode(*entry), {}};
+        return {Decode(*entry), {}, index};
     } catch (const TRefusal& refusal) {
         return {TIconPicture{}, refusal.Reason};
     }

@@ -12,13 +12,15 @@
 
 struct IconReadResult {
     TIconPicture Picture;
-    std::string Error;  // empty on success; a Russian reason otherwise
+    std::string Error;      // empty on success; a Russian reason otherwise
+    std::size_t Entry = 0;  // on success, the index of the entry decoded
 };
 
 // Reads an icon (.ico) or cursor (.cur) file held in memory and decodes the
 // one image the editor wants: the deepest 32 × 32 entry, else the deepest
 // 16 × 16, else the first. A valid file with no images gives success with an
-// empty picture. Never shows anything.
+// empty picture. Never shows anything. Bytes that several entries share are
+// decoded at most once, and only a few candidates that fail are tried.
 IconReadResult ReadIcon(std::span<const std::uint8_t> file);
 
 enum class IconEntryFormat { Bitmap, Png };

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "iconfile/IconWriter.h"
 
-#include "raster/Alpha.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <utility>
 
+#include "raster/Alpha.h"
+
 namespace {
 
-// Four bytes per mask row whatever the width: enough for 32 pixels, and the
-// row stride the format asks for at 16 as well.
-constexpr std::size_t kMaskRowBytes = 4;
+// Rows of both planes are padded to four bytes: a 16 or 32 wide mask row
+// takes 4 bytes, and so do the colour rows of the documented sizes, which
+// need no padding.
+constexpr std::size_t RowBytes(int width, int bitCount) {
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
+}
 
 using IconLayout::BitmapHeader;
 using IconLayout::Directory;
@@ -20,7 +23,7 @@ using IconLayout::DirectoryEntry;
 using IconLayout::Put;
 
 constexpr bool IsSupportedIconSize(int iconSize) {
-    return iconSize == 16 || iconSize == 32;
+    return iconSize >= 1 && iconSize <= 256;
 }
 
 constexpr bool IsSupportedBitCount(int bitCount) {
@@ -28,12 +31,11 @@ constexpr bool IsSupportedBitCount(int bitCount) {
 }
 
 std::size_t ColorPlaneBytes(const IconImage& image) {
-    return static_cast<std::size_t>(image.BitCount) * static_cast<std::size_t>(image.Width) *
-           static_cast<std::size_t>(image.Height) / 8;
+    return RowBytes(image.Width, image.BitCount) * static_cast<std::size_t>(image.Height);
 }
 
 std::size_t MaskPlaneBytes(const IconImage& image) {
-    return static_cast<std::size_t>(image.Height) * kMaskRowBytes;
+    return RowBytes(image.Width, 1) * static_cast<std::size_t>(image.Height);
 }
 
 }  // namespace
@@ -46,22 +48,22 @@ IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTranspa
 
     const auto size = static_cast<std::size_t>(iconSize);
     const auto pixelBytes = static_cast<std::size_t>(bitCount / 8);
-    const std::size_t colorRowBytes = size * pixelBytes;
+    const std::size_t colorRowBytes = RowBytes(iconSize, bitCount);
+    const std::size_t maskRowBytes = RowBytes(iconSize, 1);
     IconPlanes planes;
     planes.BitCount = bitCount;
     planes.ColorBits.assign(size * colorRowBytes, 0);
-    planes.MaskBits.assign(size * kMaskRowBytes, 0);
+    planes.MaskBits.assign(size * maskRowBytes, 0);
 
     for (std::size_t y = 0; y < size; ++y) {
         const TColor* pixels = surface.Row(static_cast<int>(y));
         const std::size_t storedRow = size - 1 - y;  // bottom row first
         std::uint8_t* color = planes.ColorBits.data() + storedRow * colorRowBytes;
-        std::uint8_t* mask = planes.MaskBits.data() + storedRow * kMaskRowBytes;
+        std::uint8_t* mask = planes.MaskBits.data() + storedRow * maskRowBytes;
         for (std::size_t x = 0; x < size; ++x) {
             // Without transparency the file holds what the views show.
-            const TColor pixel =
-                useTransparency ? pixels[x] : ShownColour(pixels[x], backColor, pixelBytes == 4);
-            const bool hole = AlphaOf(pixel) < 128;
+            const TColor pixel = SavedPixel(pixels[x], useTransparency, backColor, pixelBytes == 4);
+            const bool hole = !IsOpaque(MaskAlpha(pixel));
             if (hole) mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
             std::uint8_t* stored = color + x * pixelBytes;
             if (pixelBytes == 4) {
@@ -80,11 +82,50 @@ IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTranspa
     return planes;
 }
 
+IconPlanes BuildPicturePlanes(const TRgbaPicture& picture, int bitCount) {
+    assert(IsSupportedBitCount(bitCount));
+    assert(picture.Width > 0 && picture.Width <= 256 && picture.Height > 0 &&
+           picture.Height <= 256);
+    const auto width = static_cast<std::size_t>(picture.Width);
+    const auto height = static_cast<std::size_t>(picture.Height);
+    const auto pixelBytes = static_cast<std::size_t>(bitCount / 8);
+    const std::size_t colorRowBytes = RowBytes(picture.Width, bitCount);
+    const std::size_t maskRowBytes = RowBytes(picture.Width, 1);
+    IconPlanes planes;
+    planes.BitCount = bitCount;
+    planes.ColorBits.assign(height * colorRowBytes, 0);
+    planes.MaskBits.assign(height * maskRowBytes, 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::size_t storedRow = height - 1 - y;  // bottom row first
+        std::uint8_t* color = planes.ColorBits.data() + storedRow * colorRowBytes;
+        std::uint8_t* mask = planes.MaskBits.data() + storedRow * maskRowBytes;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t pixel = picture.Pixels[y * width + x];
+            const auto alpha = static_cast<std::uint8_t>(pixel >> 24);
+            const bool transparent = alpha < 128;
+            if (transparent) mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            // Without alpha a transparent pixel is black, as the mask needs it
+            // to show the background rather than invert it.
+            if (transparent && pixelBytes == 3) continue;
+            std::uint8_t* stored = color + x * pixelBytes;
+            stored[0] = GetBValue(pixel);
+            stored[1] = GetGValue(pixel);
+            stored[2] = GetRValue(pixel);
+            if (pixelBytes == 4) stored[3] = alpha;
+        }
+    }
+    return planes;
+}
+
 IconImage MakeIconImage(const IconPlanes& planes, int iconSize) {
     assert(IsSupportedIconSize(iconSize));
+    return MakeIconImage(planes, iconSize, iconSize);
+}
+
+IconImage MakeIconImage(const IconPlanes& planes, int width, int height) {
     IconImage image{};
-    image.Width = iconSize;
-    image.Height = iconSize;
+    image.Width = width;
+    image.Height = height;
     image.Planes = 1;
     image.BitCount = static_cast<std::uint8_t>(planes.BitCount);
     image.MaskBits = planes.MaskBits.data();
@@ -95,7 +136,7 @@ IconImage MakeIconImage(const IconPlanes& planes, int iconSize) {
 }
 
 IconFileEntry MakeIconEntry(const IconImage& image) {
-    assert(image.Width > 0 && image.Width <= 255 && image.Height > 0 && image.Height <= 255);
+    assert(image.Width > 0 && image.Width <= 256 && image.Height > 0 && image.Height <= 256);
     const auto width = static_cast<std::uint32_t>(image.Width);
     const auto height = static_cast<std::uint32_t>(image.Height);
     const std::size_t colorBytes = ColorPlaneBytes(image);
@@ -104,9 +145,9 @@ IconFileEntry MakeIconEntry(const IconImage& image) {
     IconFileEntry entry;
     // Colour count 0: the image has no palette. Planes and bit count stay 0
     // here: readers take them from the bitmap header, the only place that
-    // carries them.
-    Put(entry.Directory, DirectoryEntry::Width, width);
-    Put(entry.Directory, DirectoryEntry::Height, height);
+    // carries them. A byte holds 256 as 0.
+    Put(entry.Directory, DirectoryEntry::Width, width % 256);
+    Put(entry.Directory, DirectoryEntry::Height, height % 256);
 
     // Uncompressed, no palette; the image size, resolutions and important
     // colours 0, as readers ignore them.
@@ -122,28 +163,57 @@ IconFileEntry MakeIconEntry(const IconImage& image) {
     return entry;
 }
 
+IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int height) {
+    assert(width > 0 && width <= 256 && height > 0 && height <= 256);
+    IconFileEntry entry;
+    // 256 is cut to the byte's 0. Planes 1 and 32 bits, as the programs that
+    // write PNG entries fill them in.
+    Put(entry.Directory, DirectoryEntry::Width, static_cast<std::uint32_t>(width));
+    Put(entry.Directory, DirectoryEntry::Height, static_cast<std::uint32_t>(height));
+    Put(entry.Directory, DirectoryEntry::Planes, 1);
+    Put(entry.Directory, DirectoryEntry::BitCount, 32);
+    entry.Image = std::move(png);
+    return entry;
+}
+
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries) {
+    return ComposeIconFile(type, entries, {});
+}
+
+std::vector<std::uint8_t> ComposeIconFile(
+    std::uint16_t type, std::span<const IconFileEntry> entries,
+    std::span<const std::optional<std::size_t>> sharesImageOf) {
+    auto shared = [&](std::size_t i) -> std::optional<std::size_t> {
+        if (i >= sharesImageOf.size() || !sharesImageOf[i]) return std::nullopt;
+        assert(*sharesImageOf[i] < i);
+        return sharesImageOf[i];
+    };
     std::size_t offset = IconLayout::DirectoryEntryAt(entries.size());
     std::size_t total = offset;
-    for (const IconFileEntry& entry : entries) total += entry.Image.size();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!shared(i)) total += entries[i].Image.size();
 
     std::vector<std::uint8_t> out(offset);
     out.reserve(total);
     const std::span<std::uint8_t> directory(out);
     Put(directory, Directory::Type, type);
     Put(directory, Directory::Count, static_cast<std::uint32_t>(entries.size()));
+    std::vector<std::size_t> placedAt(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const IconFileEntry& entry = entries[i];
         const auto stored =
             directory.subspan(IconLayout::DirectoryEntryAt(i), DirectoryEntry::Bytes);
         std::copy(entry.Directory.begin(), entry.Directory.end(), stored.begin());
-        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(entry.Image.size()));
-        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(offset));
-        offset += entry.Image.size();
+        const std::optional<std::size_t> owner = shared(i);
+        placedAt[i] = owner ? placedAt[*owner] : offset;
+        const std::size_t bytes = owner ? entries[*owner].Image.size() : entry.Image.size();
+        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(bytes));
+        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(placedAt[i]));
+        if (!owner) offset += entry.Image.size();
     }
-    for (const IconFileEntry& entry : entries)
-        out.insert(out.end(), entry.Image.begin(), entry.Image.end());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!shared(i)) out.insert(out.end(), entries[i].Image.begin(), entries[i].Image.end());
     return out;
 }
 

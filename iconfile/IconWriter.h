@@ -2,12 +2,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "iconfile/IconLayout.h"
 #include "raster/Colour.h"
+#include "raster/Exchange.h"
 #include "raster/Raster.h"
 
 // The one image of an icon file as it is handed to the encoder. The two
@@ -23,7 +26,8 @@ struct IconImage {
 
 // The two planes of an icon image, each stored bottom row first: colour rows
 // of 3 bytes (blue, green, red) per pixel, or 4 with alpha after them, mask
-// rows of 4 bytes, most significant bit first, 1 = transparent.
+// rows of one bit per pixel, most significant bit first, 1 = transparent;
+// every row padded to a multiple of 4 bytes.
 struct IconPlanes {
     int BitCount = 24;  // 24, or 32 with an alpha byte per pixel
     std::vector<std::uint8_t> ColorBits;
@@ -31,7 +35,7 @@ struct IconPlanes {
 };
 
 // Builds the planes from the top-left iconSize square of the surface (iconSize
-// is 16 or 32 and the surface at least that large); nothing outside the square
+// from 1 to 256 and the surface at least that large); nothing outside the square
 // is read. With useTransparency on, each pixel's own alpha decides: at 24 bits
 // a pixel of alpha below 128 is marked transparent in the mask and stored
 // black in the colour plane; at 32 bits every pixel keeps its colour and alpha
@@ -40,9 +44,16 @@ struct IconPlanes {
 IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTransparency,
                            TColor backColor, int bitCount = 24);
 
-// The record that describes planes built for an icon of iconSize; it points
-// into planes, which must outlive it.
+// The planes of a picture of any size up to 256 × 256: a pixel with alpha
+// below 128 is transparent in the mask. At 24 bits a transparent pixel is
+// stored black and every other with its colour; at 32 bits every pixel keeps
+// its colour and alpha.
+IconPlanes BuildPicturePlanes(const TRgbaPicture& picture, int bitCount);
+
+// The record that describes planes built for an icon of iconSize, or for a
+// picture of width × height; it points into planes, which must outlive it.
 IconImage MakeIconImage(const IconPlanes& planes, int iconSize);
+IconImage MakeIconImage(const IconPlanes& planes, int width, int height);
 
 // One picture of an icon or cursor file: its directory entry up to where the
 // image lies, as stored (IconLayout::DirectoryEntry: width, height, colour
@@ -61,10 +72,19 @@ using IconLayout::kIconFileType;
 // count left 0 in the directory, where readers do not look for them.
 IconFileEntry MakeIconEntry(const IconImage& image);
 
+// The entry for a picture of width × height stored as the PNG stream png.
+IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int height);
+
 // A file of the type holding the entries in their order, each image stored
 // after the directory in the same order; sizes and offsets are computed here.
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries);
+
+// As above, but an entry whose sharesImageOf is set points at the image of
+// that earlier entry, and its own is not stored again.
+std::vector<std::uint8_t> ComposeIconFile(
+    std::uint16_t type, std::span<const IconFileEntry> entries,
+    std::span<const std::optional<std::size_t>> sharesImageOf);
 
 // The bytes of a single-image icon file holding image: 3262 for a 32 × 32
 // 24-bit image, 894 for a 16 × 16 one.

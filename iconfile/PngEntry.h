@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "raster/Exchange.h"
 #include "raster/IconPicture.h"
 
 // Icon entries stored as whole PNG files inside the icon directory.
@@ -25,3 +26,12 @@ std::optional<TPngInfo> ReadPngInfo(std::span<const std::uint8_t> entry);
 // a bad CRC included, or data running past the entry gives nullopt.
 // Images larger than maxEdge on either side are refused before decoding.
 std::optional<TIconPicture> DecodePng(std::span<const std::uint8_t> entry, int maxEdge);
+
+// A PNG file coming from another program (an imported file, the clipboard),
+// read as an entry is: every chunk's CRC checked, and nothing after the last
+// row inflated, however much compressed data follows it.
+struct TPngPictureRead {
+    enum class Status { Read, Damaged, TooLarge } Result = Status::Read;
+    TRgbaPicture Picture;
+};
+TPngPictureRead DecodePngPicture(std::span<const std::uint8_t> png, std::uint64_t maxPixels);

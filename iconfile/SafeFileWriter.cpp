@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -82,6 +83,17 @@ std::string TemporaryPath(const std::string& targetPath, std::uint64_t nonce) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(nonce));
     return FolderOf(targetPath) + "/." + NameOf(targetPath).substr(0, kMaxNameInTemporary) + suffix;
+}
+
+// A new file could not be made in the target's folder. ENOENT says the folder
+// is missing unless it is there: then its file system makes no files (/proc).
+FileWriteResult CreationRefused(const std::string& targetPath, int error) {
+    struct stat folder {};
+    if (error == ENOENT && stat(FolderOf(targetPath).c_str(), &folder) == 0 &&
+        S_ISDIR(folder.st_mode)) {
+        return {Status::CannotCreate, error, FileAction::CreateInFolder};
+    }
+    return {Status::CannotCreate, error};
 }
 
 // Returns the open descriptor, or -1 with errno set.
@@ -182,7 +194,7 @@ FileWriteResult WriteInPlace(const Target& target, std::span<const std::uint8_t>
 // A new file made under its own name: on failure it is removed again.
 FileWriteResult WriteNew(const std::string& path, std::span<const std::uint8_t> bytes) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return {Status::CannotCreate, errno};
+    if (fd < 0) return CreationRefused(path, errno);
     int error = WriteAll(fd, bytes);
     if (!error && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && !error) error = errno;
@@ -228,7 +240,7 @@ FileWriteResult WriteFileReplacing(const std::string& path, std::span<const std:
         if (target.exists && (error == EACCES || error == EPERM)) {
             return WriteInPlace(target, bytes);
         }
-        return {Status::CannotCreate, error};
+        return CreationRefused(target.path, error);
     }
     if (target.exists && !TakeOwner(fd, target.status)) {
         close(fd);
@@ -249,4 +261,9 @@ FileWriteResult WriteFileReplacing(const std::string& path, std::span<const std:
     }
     SyncFolder(FolderOf(target.path));
     return {Status::Written, 0};
+}
+
+void IgnoreSignalsThatEndWrites() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }

@@ -36,3 +36,9 @@ struct FileWriteResult {
 // not a regular file (a folder, a device, a FIFO), a target its user may not
 // write, and a new file in a folder its user may not write.
 FileWriteResult WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// A write past a file-size limit raises SIGXFSZ, one into a closed pipe
+// SIGPIPE, and either ends the process mid-save unless it is ignored; ignored,
+// the write fails with EFBIG or EPIPE and the old bytes are put back. The
+// program calls this once, first thing in main.
+void IgnoreSignalsThatEndWrites();

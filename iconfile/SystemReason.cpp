@@ -5,6 +5,8 @@
 
 std::string SystemReason(int error, FileAction action) {
     const bool reading = action == FileAction::Read;
+    if (action == FileAction::CreateInFolder && error == ENOENT)
+        return "в этой папке нельзя создавать файлы";
     if (action == FileAction::Overwrite) {
         if (error == EACCES || error == EPERM) return "нет прав на запись в файл";
         if (error == EOPNOTSUPP) return "это не обычный файл";

@@ -9,6 +9,9 @@
 enum class FileAction {
     Read,
     Write,
+    // A new file refused by a folder that is there: ENOENT then means the
+    // file system makes no new files at all (/proc).
+    CreateInFolder,
     // EOPNOTSUPP here means the target is no regular file (a device, a FIFO,
     // a socket), which is never written over.
     Overwrite,

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "platform/Form.h"
+#include "platform/Keys.h"
 
 TApplication* Application = nullptr;
 
@@ -56,6 +57,7 @@ void InstallQtTranslations(QCoreApplication& application) {
 
 void TApplication::Initialize() {
     InstallQtTranslations(*this);
+    InstallPhysicalShortcuts(*this);
     // The window font of the classic toolkit: 8 points, 11 pixels high.
     QFont font("DejaVu Sans");
     font.setPixelSize(11);

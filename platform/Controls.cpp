@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVariant>
+#include <QWindow>
 #include <cmath>
+#include <optional>
 
 #include "platform/Application.h"
 
@@ -42,12 +45,9 @@ bool ButtonOf(const QMouseEvent* event, TMouseButton& button) {
     }
 }
 
-// Where the pointer is on the control, in its logical pixels, as the screen
-// shows them. QMouseEvent::position() is rounded to whole logical pixels, which
-// at a display scale above 1 puts the last device pixels of one on the next; the
-// window-relative position keeps the fraction. The device pixel under the
-// pointer shows the logical pixel under its centre, and a centre on the border
-// between two shows the first of them.
+// The logical pixel of the control that a device pixel of the window shows:
+// the one under the device pixel's centre, and the first of two when the
+// centre lies on the border between them.
 int LogicalPixel(qreal sceneCoordinate, int controlOrigin, qreal ratio) {
     // A whole device pixel divided by the ratio and multiplied back may come
     // out a rounding error short of itself; the window system's own fractions
@@ -59,10 +59,79 @@ int LogicalPixel(qreal sceneCoordinate, int controlOrigin, qreal ratio) {
     return static_cast<int>(std::ceil(centre)) - 1;
 }
 
+// The last mouse event a top-level window got, before Qt hands it on to the
+// control under the pointer. Its position is exact on every event, while the
+// control's copy loses its window-relative position (to (-1, -1)) on the first
+// move after the pointer jumped off another control in one go.
+class WindowPointer : public QObject {
+  public:
+    static const WindowPointer& Installed() {
+        static QPointer<WindowPointer> installed;
+        if (!installed) {
+            installed = new WindowPointer(qApp);
+            qApp->installEventFilter(installed);
+        }
+        return *installed;
+    }
+
+    // The window position of the event the control got, when the window's own
+    // copy of it was the last one seen.
+    std::optional<QPointF> Of(const QWidget* control, const QMouseEvent* event) const {
+        if (window_ == nullptr || window_ != control->window()->windowHandle() ||
+            timestamp_ != event->timestamp() || type_ != event->type())
+            return std::nullopt;
+        return position_;
+    }
+
+  private:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                if (receiver->isWindowType()) {
+                    const auto* mouse = static_cast<const QMouseEvent*>(event);
+                    window_ = static_cast<QWindow*>(receiver);
+                    position_ = mouse->position();
+                    timestamp_ = mouse->timestamp();
+                    type_ = mouse->type();
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+    QPointer<QWindow> window_;
+    QPointF position_;
+    quint64 timestamp_ = 0;
+    QEvent::Type type_ = QEvent::None;
+};
+
+// Where the pointer is on the control, in its logical pixels, as the screen
+// shows them. QMouseEvent::position() is rounded to whole logical pixels, which
+// at a display scale above 1 puts the last device pixels of one on the next;
+// the window-relative position keeps the fraction.
 QPoint PositionIn(const QWidget* control, const QMouseEvent* event) {
     const qreal ratio = control->devicePixelRatio();
     const QPoint origin = control->mapTo(control->window(), QPoint(0, 0));
-    const QPointF scene = event->scenePosition();
+    const QPointF rounded = event->position();
+    // Within the rounding of the control's own position, which is never lost.
+    const auto agrees = [&](QPointF exact) {
+        return std::abs(exact.x() - origin.x() - rounded.x()) <= 0.5 + 1e-6 &&
+               std::abs(exact.y() - origin.y() - rounded.y()) <= 0.5 + 1e-6;
+    };
+    QPointF scene = event->scenePosition();
+    if (!agrees(scene)) {
+        const std::optional<QPointF> window = WindowPointer::Installed().Of(control, event);
+        // An event made up for the control alone has only its rounded position.
+        if (!window || !agrees(*window)) return rounded.toPoint();
+        scene = *window;
+    }
     return {LogicalPixel(scene.x(), origin.x(), ratio), LogicalPixel(scene.y(), origin.y(), ratio)};
 }
 
@@ -81,6 +150,7 @@ void SetControlCursor(QWidget* control, int cursorIndex) {
 }
 
 TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent) {
+    WindowPointer::Installed();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -200,9 +270,11 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    // The bitmap is small: converting the part to be shown at every frame costs
+    // The bitmap is small: converting the parts to be shown at every frame costs
     // less than tracking what changed, and shows pixels set without notice too.
-    const QRect r = event->rect();
-    CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, Backdrop);
+    // Part by part: a change told in several places converts those places only.
+    for (const QRect& r : event->region())
+        CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                      Backdrop);
     Present(event);
 }

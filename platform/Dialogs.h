@@ -8,7 +8,8 @@
 #include "raster/Colour.h"
 
 // File dialogs that keep their file name, title, filter and default extension
-// between runs, as the program's document name lives in the save dialog.
+// from one Execute to the next while the program runs (nothing is kept between
+// runs); the document's file name lives in the save dialog's.
 class TFileDialog {
   public:
     enum class Kind { Open, Save };
@@ -44,8 +45,9 @@ class TColorDialog {
 
 // File names between Qt and the system. A Linux name is any string of bytes;
 // Qt 6 reads every name as UTF-8 and turns a byte that is none into U+FFFD, so
-// such a name would never find its file again. Here each such byte becomes the
-// lone surrogate U+DC80 + byte (which no UTF-8 text can hold) and back again:
+// such a name would never find its file again. Here each such byte (0x80 or
+// more) becomes the lone surrogate U+DC00 + byte, U+DC80 to U+DCFF, which no
+// UTF-8 text can hold, and back again:
 // for UTF-8 names both are QFile::decodeName and QFile::encodeName.
 QString QtFileName(std::string_view localPath);
 std::string LocalPath(const QString& fileName);

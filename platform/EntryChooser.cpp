@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/EntryChooser.h"
 
+#include <QAbstractListModel>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <list>
+#include <utility>
 
 namespace {
 
@@ -24,6 +28,59 @@ QRgb Blend(QRgb under, TColor colour, int alpha) {
     return qRgb(mix(GetRValue(colour), qRed(under)), mix(GetGValue(colour), qGreen(under)),
                 mix(GetBValue(colour), qBlue(under)));
 }
+
+// The rows as the view asks for them: each decoded when first shown and kept
+// while among the last few shown.
+class TEntryModel : public QAbstractListModel {
+  public:
+    TEntryModel(QObject* parent, const TEntryRows& rows) : QAbstractListModel(parent), Rows(rows) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : Rows.Count();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) {
+            const Shown& row = Decoded(index.row());
+            return row.Reason.isEmpty() ? row.Label : row.Label + " — " + row.Reason;
+        }
+        if (role == Qt::DecorationRole) return Decoded(index.row()).Thumbnail;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid() || !Decoded(index.row()).Reason.isEmpty()) return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+    bool CanChoose(int row) const {
+        return row >= 0 && row < Rows.Count() && Decoded(row).Reason.isEmpty();
+    }
+
+  private:
+    struct Shown {
+        QString Label;
+        QString Reason;
+        QPixmap Thumbnail;
+    };
+    static constexpr std::size_t kKeptRows = 64;
+
+    const Shown& Decoded(int row) const {
+        auto found = std::find_if(Recent.begin(), Recent.end(),
+                                  [row](const auto& kept) { return kept.first == row; });
+        if (found != Recent.end()) {
+            Recent.splice(Recent.begin(), Recent, found);
+        } else {
+            const TEntryChoice choice = Rows.Row(row);
+            Recent.emplace_front(
+                row, Shown{choice.Label, choice.Reason,
+                           QPixmap::fromImage(ThumbnailOverCheckerboard(choice.Thumbnail))});
+            if (Recent.size() > kKeptRows) Recent.pop_back();
+        }
+        return Recent.front().second;
+    }
+
+    const TEntryRows& Rows;
+    mutable std::list<std::pair<int, Shown>> Recent;
+};
 
 }  // namespace
 
@@ -52,50 +109,58 @@ QImage ThumbnailOverCheckerboard(const TIconPicture& picture) {
     return image;
 }
 
-TEntryChooser::TEntryChooser(QWidget* parent, const QString& fileName,
-                             const std::vector<TEntryChoice>& rows, int preselected)
+TEntryChooser::TEntryChooser(QWidget* parent, const QString& fileName, const TEntryRows& rows,
+                             int preselected)
     : QDialog(parent) {
     setWindowTitle("Открыть изображение");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QFileInfo(fileName).fileName(), this));
-    List = new QListWidget(this);
+    auto* model = new TEntryModel(this, rows);
+    List = new QListView(this);
+    List->setModel(model);
+    // Every row is as tall as the largest thumbnail: the view lays out
+    // thousands of rows without asking for each.
+    List->setUniformItemSizes(true);
     // Thumbnails are shown at their own size: an icon never scales a
     // smaller picture up to the list's icon size.
     List->setIconSize(QSize(kDecodedEdgeLimit, kDecodedEdgeLimit));
     List->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const TEntryChoice& row : rows) {
-        QString text = row.Label;
-        if (!row.Reason.isEmpty()) text += " — " + row.Reason;
-        auto* item = new QListWidgetItem(
-            QIcon(QPixmap::fromImage(ThumbnailOverCheckerboard(row.Thumbnail))), text, List);
-        if (!row.Reason.isEmpty()) item->setFlags(Qt::NoItemFlags);
-    }
-    if (preselected >= 0 && preselected < List->count()) List->setCurrentRow(preselected);
-    // Wide enough for the longest row and its reason, so nothing is cut off.
-    const int rowsWidth = List->sizeHintForColumn(0) + 2 * List->frameWidth() +
-                          List->verticalScrollBar()->sizeHint().width();
+    if (preselected >= 0 && preselected < rows.Count())
+        List->setCurrentIndex(model->index(preselected));
+    // Wide enough for the longest label, and for the shown row's reason.
+    int textWidth = 0;
+    const QFontMetrics metrics = List->fontMetrics();
+    for (int row = 0; row < rows.Count(); ++row)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(rows.Label(row)));
+    if (preselected >= 0 && preselected < rows.Count())
+        textWidth = std::max(
+            textWidth, metrics.horizontalAdvance(
+                           model->data(model->index(preselected), Qt::DisplayRole).toString()));
+    const int rowsWidth = kDecodedEdgeLimit + textWidth + 4 * List->spacing() + 16 +
+                          2 * List->frameWidth() + List->verticalScrollBar()->sizeHint().width();
     List->setMinimumSize(std::max(480, rowsWidth), 360);
     layout->addWidget(List);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(List, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item->flags() & Qt::ItemIsEnabled) accept();
+    connect(List, &QListView::doubleClicked, this, [this, model](const QModelIndex& index) {
+        if (model->CanChoose(index.row())) accept();
     });
-    const auto updateOk = [this, buttons] {
-        const QListWidgetItem* current = List->currentItem();
+    const auto updateOk = [this, buttons, model] {
+        const QModelIndex current = List->currentIndex();
         buttons->button(QDialogButtonBox::Ok)
-            ->setEnabled(current != nullptr && (current->flags() & Qt::ItemIsEnabled) &&
-                         current->isSelected());
+            ->setEnabled(current.isValid() && model->CanChoose(current.row()) &&
+                         List->selectionModel()->isSelected(current));
     };
-    connect(List, &QListWidget::itemSelectionChanged, this, updateOk);
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, updateOk);
     updateOk();
     layout->addWidget(buttons);
 }
 
 int TEntryChooser::ChosenRow() const {
-    const QListWidgetItem* current = List->currentItem();
-    if (current == nullptr || !(current->flags() & Qt::ItemIsEnabled)) return -1;
-    return List->currentRow();
+    const QModelIndex current = List->currentIndex();
+    const auto* model = static_cast<const TEntryModel*>(List->model());
+    if (!current.isValid() || !model->CanChoose(current.row())) return -1;
+    return current.row();
 }

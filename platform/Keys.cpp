@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Keys.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
 #include <string>
 
 namespace {
@@ -48,4 +51,44 @@ char PhysicalLetterOf(const QKeyEvent& event) {
     // names the key itself and not what the layout puts on it.
     if (const quint32 code = event.nativeScanCode(); code != 0) return LetterOfCode(code);
     return LetterOfKey(event.key());
+}
+
+namespace {
+
+// Qt matches shortcuts by the character a key types: in a Latin layout Ctrl+Z
+// is found, in the Russian one the key types Я and nothing matches. What no
+// shortcut took comes to the focused control as a key press, and is looked up
+// here once more by the key's Latin letter.
+class PhysicalShortcuts : public QObject {
+  public:
+    using QObject::QObject;
+
+  private:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const Qt::KeyboardModifiers modifiers =
+            key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        // A Latin letter was matched already; a key that types no letter outside
+        // Latin-1 (digits, punctuation, a Latin layout's own order) means itself.
+        if (!(modifiers & Qt::ControlModifier) || key.key() < 0x100 || key.key() >= Qt::Key_Escape)
+            return false;
+        const char letter = PhysicalLetterOf(key);
+        if (letter == 0) return false;
+        const QKeySequence wanted(QKeyCombination(modifiers, Qt::Key(Qt::Key_A + (letter - 'A'))));
+        QWidget* window = static_cast<QWidget*>(receiver)->window();
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->isEnabled() && action->shortcuts().contains(wanted)) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void InstallPhysicalShortcuts(QObject& application) {
+    application.installEventFilter(new PhysicalShortcuts(&application));
 }

@@ -112,8 +112,7 @@ bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
     return true;
 }
 
-int TQtQuestions::ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
-                              int preselected) {
+int TQtQuestions::ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) {
     TEntryChooser chooser(QApplication::activeWindow(), fileName, rows, preselected);
     if (chooser.exec() != QDialog::Accepted) return -1;
     return chooser.ChosenRow();

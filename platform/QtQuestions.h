@@ -9,7 +9,6 @@ class TQtQuestions : public TQuestions {
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     bool ExecuteFileDialog(TFileDialog& dialog) override;
     bool ExecuteColorDialog(TColorDialog& dialog) override;
-    int ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
-                    int preselected) override;
+    int ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) override;
     void Help(const QString& helpFile, int command, int data) override;
 };

@@ -34,6 +34,18 @@ struct TEntryChoice {
     TIconPicture Thumbnail;  // shown 1:1; may be empty
 };
 
+// The rows of that list. A file may hold thousands of entries: a row is
+// decoded only when it is shown, and may be asked for again.
+class TEntryRows {
+  public:
+    virtual ~TEntryRows() = default;
+    virtual int Count() const = 0;
+    // Known without decoding: "32x32, 8 бит".
+    virtual QString Label(int row) const = 0;
+    // The whole row, its picture decoded.
+    virtual TEntryChoice Row(int row) const = 0;
+};
+
 // Every modal question the program asks goes through one of these, so that
 // tests can answer from a script and see what was asked.
 class TQuestions {
@@ -46,8 +58,7 @@ class TQuestions {
     // On confirmation sets the dialog's Color and returns true.
     virtual bool ExecuteColorDialog(TColorDialog& dialog) = 0;
     // The row chosen from rows, starting at preselected; -1 when cancelled.
-    virtual int ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
-                            int preselected) = 0;
+    virtual int ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) = 0;
     // HELP_CONTENTS (data 0) or HELP_CONTEXT (data = topic number).
     virtual void Help(const QString& helpFile, int command, int data) = 0;
 };

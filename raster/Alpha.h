@@ -34,6 +34,14 @@ constexpr TColor MaskAlpha(TColor pixel) {
     return WithAlpha(pixel, AlphaOf(pixel) < 128 ? 0 : 255);
 }
 
+// The pixel as a saved icon holds it: with useTransparency off opaque as the
+// views show it; on, with its own alpha where the icon keeps alpha, else with
+// a mask's.
+constexpr TColor SavedPixel(TColor pixel, bool useTransparency, TColor back, bool keepAlpha) {
+    if (!useTransparency) return ShownColour(pixel, back, keepAlpha);
+    return keepAlpha ? pixel : MaskAlpha(pixel);
+}
+
 // Painting with the right-button colour leaves the pixel transparent: that is
 // how the two-colour drawing flow makes the holes of an icon. Only an opaque
 // colour does so; a colour with alpha of its own paints that alpha.

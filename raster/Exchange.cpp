@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+#include "raster/Resample.h"
+
 namespace {
 
 // Premultiplied red, green, blue and alpha, 0..255 each.
@@ -105,10 +107,11 @@ TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back, bool keep
     if (picture.Width <= 0 || picture.Height <= 0 || size <= 0) return result;
     const double factor = std::min(static_cast<double>(size) / picture.Width,
                                    static_cast<double>(size) / picture.Height);
-    const int width = std::clamp(static_cast<int>(std::lround(picture.Width * factor)), 1, size);
-    const int height = std::clamp(static_cast<int>(std::lround(picture.Height * factor)), 1, size);
-    const int left = (size - width) / 2;
-    const int top = (size - height) / 2;
+    const TRect place = FitInSquare(picture.Width, picture.Height, size);
+    const int width = place.Width();
+    const int height = place.Height();
+    const int left = place.Left;
+    const int top = place.Top;
     const double scaleX = static_cast<double>(picture.Width) / width;
     const double scaleY = static_cast<double>(picture.Height) / height;
     const bool repeat = factor >= 1 && factor == std::floor(factor);
@@ -140,12 +143,7 @@ TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparenc
     picture.Pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            TColor pixel = surface.Pixel(x, y);
-            if (!useTransparency) {
-                pixel = ShownColour(pixel, back, keepAlpha);
-            } else if (!keepAlpha) {
-                pixel = MaskAlpha(pixel);
-            }
+            const TColor pixel = SavedPixel(surface.Pixel(x, y), useTransparency, back, keepAlpha);
             picture.Pixels.push_back(TRgbaPicture::Make(pixel, AlphaOf(pixel)));
         }
     }

@@ -5,7 +5,8 @@
   scripts/layers.py              the include graph, one edge a line with its count
   scripts/layers.py --dot        the same for Graphviz (| dot -Tpng > layers.png)
   scripts/layers.py --check DIR  fails on an include or a call that runs upward, on
-                                 a Qt include path for raster/ or iconfile/, or on a
+                                 a Qt include path for raster/ or iconfile/, on Qt's
+                                 widgets or an application object in cli/, or on a
                                  source file its folder's list leaves out, in the
                                  build tree DIR (ctest runs this)
 """
@@ -23,9 +24,13 @@ ALLOWED = {
     "iconfile": {"raster"},
     "platform": {"raster"},
     "editor": {"raster", "iconfile", "platform"},
-    "ui": {"raster", "iconfile", "platform", "editor"},
+    "ui": {"raster", "iconfile", "platform", "editor", "cli"},
+    # The subcommands that need no window: beside platform, with Qt Core and Gui only.
+    "cli": {"raster", "iconfile"},
 }
 QT_FREE = ("raster", "iconfile")
+# Folders that must not reach Qt's widgets, so they run without a display.
+QT_GUI_ONLY = ("cli",)
 # The static library each folder builds, as the build tree names it.
 LIBRARIES = {
     "raster": "raster/libtessora_raster.a",
@@ -33,6 +38,7 @@ LIBRARIES = {
     "platform": "platform/libtessora_platform.a",
     "editor": "editor/libtessora_editor.a",
     "ui": "ui/libtessora_app.a",
+    "cli": "cli/libtessora_cli.a",
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z]+)/', re.M)
 
@@ -79,6 +85,13 @@ def check(build):
             command = entry.get("command", " ".join(entry.get("arguments", [])))
             if re.search(r"[/ -]Qt", command):
                 problems.append(f"{source.relative_to(ROOT)} is compiled with a Qt include path")
+        if source.parent.name in QT_GUI_ONLY and source.parent.parent == ROOT:
+            command = entry.get("command", " ".join(entry.get("arguments", [])))
+            if re.search(r"QtWidgets", command):
+                problems.append(f"{source.relative_to(ROOT)} is compiled with Qt's widgets")
+            text = source.read_text(encoding="utf-8")
+            for used in re.findall(r"^\s*#\s*include\s*<(Q(?:Gui)?Application|QWidget|QWindow)>", text, re.M):
+                problems.append(f"{source.relative_to(ROOT)} includes <{used}>, which needs a display")
     defined = {f: symbols(build / lib, True) for f, lib in LIBRARIES.items()}
     for folder, lib in LIBRARIES.items():
         wanted = symbols(build / lib, False) - defined[folder]
@@ -87,6 +100,11 @@ def check(build):
                 continue
             for name in sorted(wanted & names)[:5]:
                 problems.append(f"{folder}/ calls {name}, defined in {other}/")
+    for folder in QT_GUI_ONLY:
+        for name in sorted(symbols(build / LIBRARIES[folder], False)):
+            if re.search(r"QGuiApplication|QApplication|QWidget|QWindow", name):
+                problems.append(f"{folder}/ calls {name}, which needs a display")
+                break
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils libx11-dev libxtst-dev libxdamage-dev xclip
   imagemagick icoutils python3 python3-pil python3-xlib python3-gi gir1.2-gdkpixbuf-2.0
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream man-db
   dpkg-dev debhelper lintian
   fonts-dejavu-core

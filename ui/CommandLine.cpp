@@ -1,91 +1,92 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CommandLine.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <cstdio>
+#include <iterator>
 
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "cli/Terminal.h"
 #include "editor/Caption.h"
-#include "platform/Application.h"
 #include "platform/Dialogs.h"
 
 namespace {
 
-constexpr int kRefusedStatus = 2;
+const TOptionSpec kOptions[] = {{'h', "help", false}, {'v', "version", false}};
 
-struct TOptions {
-    QCommandLineOption help{{"h", "help"}, "Показать эту справку и выйти."};
-    QCommandLineOption version{{"v", "version"}, "Показать версию программы и выйти."};
-};
-
-// One parser for parsing and for the usage text, so the two never disagree.
-void Describe(QCommandLineParser& parser, const TOptions& options) {
-    parser.setApplicationDescription(QString(ProgramTitle) +
-                                     " — редактор иконок 16 × 16 и 32 × 32.");
-    // "-style" is one unknown word, as Qt's own options are spelt, not five letters.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption(options.help);
-    parser.addOption(options.version);
-    parser.addPositionalArgument("файл", "Иконка (.ico), которую открыть.", "[файл]");
-}
-
-void Print(std::FILE* stream, const QString& text) {
-    // LocalPath gives back a named file's bytes as they were typed.
-    const std::string bytes = LocalPath(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+std::string Usage() {
+    std::string usage =
+        "Использование: tessora [параметры] [файл]\n"
+        "       tessora КОМАНДА [параметры] ...\n"
+        "\n" +
+        std::string(ProgramTitle) +
+        " — редактор иконок 16 × 16 и 32 × 32.\n"
+        "\n"
+        "Параметры:\n"
+        "  -h, --help     Показать эту справку и выйти.\n"
+        "  -v, --version  Показать версию программы и выйти.\n"
+        "\n"
+        "Аргументы:\n"
+        "  файл           Иконка или курсор (.ico, .cur), которые открыть, или рисунок\n"
+        "                 другого формата, который импортировать.\n"
+        "\n"
+        "Команды (работают без окна и без дисплея; tessora КОМАНДА --help — справка):\n";
+    for (const TSubcommand& subcommand : kSubcommands) {
+        std::string name = subcommand.Name;
+        name.resize(13, ' ');
+        usage += "  " + name + subcommand.Summary + "\n";
+    }
+    usage +=
+        "\n"
+        "Файл, названный как команда, открывается так: tessora -- convert\n"
+        "или tessora ./convert.\n";
+    return usage;
 }
 
 }  // namespace
 
-QStringList ProgramArguments(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QtFileName(argv[i]);
-    return arguments;
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, std::next(argv, argc));
 }
 
-TCommandLine ParseCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    const TOptions options;
-    Describe(parser, options);
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    const std::vector<std::string> rest(std::next(arguments.begin()), arguments.end());
+    const TParsedArguments parsed = ParseArguments(rest, kOptions);
     TCommandLine command;
-    if (!parser.parse(arguments)) {
+    if (!parsed.Error.empty()) {
         command.request = TCommandLine::Request::Refused;
-        command.refusal = parser.errorText();
-    } else if (parser.isSet(options.help)) {
+        command.refusal = parsed.Error;
+    } else if (parsed.Has("help")) {
         command.request = TCommandLine::Request::Help;
-    } else if (parser.isSet(options.version)) {
+    } else if (parsed.Has("version")) {
         command.request = TCommandLine::Request::Version;
-    } else if (const QStringList files = parser.positionalArguments(); files.size() > 1) {
+    } else if (parsed.Operands.size() > 1) {
         command.request = TCommandLine::Request::Refused;
         command.refusal =
-            QString("Лишний аргумент «%1»: открыть можно только одну иконку.").arg(files[1]);
-    } else if (files.size() == 1) {
-        command.fileName = files[0];
+            "Лишний аргумент " + Quoted(parsed.Operands[1]) + ": открыть можно только один файл.";
+    } else if (parsed.Operands.size() == 1) {
+        command.fileName = QtFileName(parsed.Operands[0]);
     }
     return command;
 }
 
-int AnswerOnTerminal(int argc, char** argv) {
-    // An application object without a display, for Qt's Russian words in the
-    // usage and in the parser's reasons.
-    QCoreApplication application(argc, argv);
-    InstallQtTranslations(application);
-    const TCommandLine command = ParseCommandLine(ProgramArguments(argc, argv));
-    QCommandLineParser parser;
-    const TOptions options;
-    Describe(parser, options);
-    switch (command.request) {
-        case TCommandLine::Request::Help:
-            Print(stdout, parser.helpText());
-            return 0;
-        case TCommandLine::Request::Version:
-            Print(stdout, QString("%1 %2\n").arg(ProgramTitle, TESSORA_VERSION));
-            return 0;
-        case TCommandLine::Request::Refused:
-        case TCommandLine::Request::Edit:
-            break;
+int AnswerOnTerminal(const TCommandLine& command) {
+    try {
+        switch (command.request) {
+            case TCommandLine::Request::Help:
+                PrintOut(Usage());
+                break;
+            case TCommandLine::Request::Version:
+                PrintOut(std::string(ProgramTitle) + " " + TESSORA_VERSION + "\n");
+                break;
+            case TCommandLine::Request::Refused:
+            case TCommandLine::Request::Edit:
+                PrintError("", command.refusal + "\n\n" + Usage());
+                return kStatusUsage;
+        }
+        FinishOutput();
+    } catch (const ECommandFailure& failure) {
+        PrintError("", failure.what());
+        return failure.Status;
     }
-    Print(stderr, command.refusal + "\n\n" + parser.helpText());
-    return kRefusedStatus;
+    return kStatusSucceeded;
 }

@@ -2,25 +2,26 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
-// What the command line asks for: the editor, with an icon to open or without,
-// or an answer on the terminal and no window at all.
+// What the command line asks for: the editor, with a file to open or without,
+// or an answer on the terminal and no window at all. The subcommands (convert,
+// list, extract) are cli/'s and are taken before this is asked.
 struct TCommandLine {
     enum class Request { Edit, Help, Version, Refused };
     Request request = Request::Edit;
-    std::optional<QString> fileName;
-    QString refusal;  // why a Refused command line is wrong, in Russian
+    std::optional<QString> fileName;  // as QtFileName gives it
+    std::string refusal;              // why a Refused command line is wrong, in Russian
 };
 
-// The arguments as the system passed them, the program's name first; file
-// names come out as QtFileName gives them.
-QStringList ProgramArguments(int argc, char** argv);
+// The arguments as the system passed them, the program's name first.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-TCommandLine ParseCommandLine(const QStringList& arguments);
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // For a command line that asks for no editor: prints the help, the version or
-// why it was refused with the usage, and returns the exit status (0, or 2 when
-// refused). Needs no display.
-int AnswerOnTerminal(int argc, char** argv);
+// why it was refused with the usage, and returns the exit status: 0, 2 when
+// refused, 1 when the answer could not be written. Needs no display.
+int AnswerOnTerminal(const TCommandLine& command);

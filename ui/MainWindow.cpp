@@ -231,7 +231,7 @@ void TForm1::CreateMenu() {
     PictureMenu->addSeparator();
     N32 = item(PictureMenu, "Использовать прозрачность", kHelpTransparency, &TForm1::N32Click);
     N32->SetChecked(true);
-    // Off at every start: the documented file is 24-bit.
+    // The current page's format: the documented file is 24-bit.
     AlphaChannelItem = item(PictureMenu, "Сохранять с &альфа-каналом (32 бита)", kHelpTransparency,
                             &TForm1::AlphaChannelItemClick);
     AlphaChannelItem->SetChecked(false);
@@ -245,8 +245,15 @@ void TForm1::CreateMenu() {
 
     ToolsMenu = AddSubmenu(MainMenu, "&Инструменты", kHelpDrawingTools);
     for (const ToolRecord& record : ToolRecords()) {
-        this->*record.menuItem =
-            item(ToolsMenu, record.menuCaption, record.helpTopic, record.menuClick);
+        // The first ten tools keep handlers of their own names; a later one needs none.
+        auto* menuItem = new TMenuItem(ToolsMenu, record.menuCaption, record.helpTopic);
+        menuItem->OnClick = [this, tool = record.tool, handler = record.menuClick](QObject* s) {
+            if (handler != nullptr)
+                (this->*handler)(s);
+            else
+                SelectTool(tool);
+        };
+        this->*record.menuItem = menuItem;
     }
 
     HelpMenu = AddSubmenu(MainMenu, "Помощь", kHelpPalettesAndHelp);
@@ -272,4 +279,6 @@ void TForm1::InitializeState() {
     SurfaceCanvas().Draw(0, 0, IconPictureFromImage(QImage(kMainIcon)));
     // The start picture is drawn as if with the two colours: its white is a hole.
     MakeBackTransparent(WorkingSurface(), WorkingSurface().Bounds(), BackColor);
+    Document = TDocument::Blank(IconSize, PageFormat::Masked24, "");
+    Document.TakeCurrentPage(WorkingSurface());
 }

@@ -5,6 +5,7 @@
 // reports a device pixel by its corner), and the tool glyphs stay unsmoothed.
 #include <QAbstractButton>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTest>
 #include <QWindow>
@@ -109,6 +110,37 @@ TEST_F(DisplayScaleTest, EveryDevicePixelShowingAnIconPixelMapsToIt) {
         }
         // A view that starts inside a device pixel shares its first and last ones.
         EXPECT_GE(checked, std::floor(view->width() * Ratio()) - 1);
+        EXPECT_TRUE(wrong.empty())
+            << wrong.size() << " wrong, first "
+            << ::testing::PrintToString(std::vector<std::string>(
+                   wrong.begin(), wrong.begin() + std::min<size_t>(6, wrong.size())));
+    }
+}
+
+// The first move after a jump off a tool button as Qt hands it on under X11:
+// the window gets it whole, the view gets its rounded position and (-1, -1) as
+// its window position.
+TEST_F(DisplayScaleTest, AMoveThatLostItsWindowPositionMapsToThePixelShown) {
+    for (QWidget* view : Views(form())) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QRect area = DeviceArea(view);
+        std::vector<std::string> wrong;
+        for (int i = 0; i < std::min(area.width(), area.height()); ++i) {
+            const QPoint device = area.topLeft() + QPoint(i, i);
+            QPoint pixel;
+            if (!IconPixelOf(shown_.pixel(device), pixel)) continue;
+            Send(QEvent::MouseMove, device, Qt::NoButton, Qt::NoButton);
+            const QPointF scene = QPointF(device) / Ratio();
+            const QPointF local = scene - QPointF(view->mapTo(view->window(), QPoint(0, 0)));
+            QMouseEvent lost(QEvent::MouseMove, QPointF(local.toPoint()), QPointF(-1, -1),
+                             view->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            lost.setTimestamp(QTest::lastMouseTimestamp);
+            QCoreApplication::sendEvent(view, &lost);
+            const QString expected = QString("%1, %2").arg(pixel.x()).arg(pixel.y());
+            if (form().Label2->text() != expected)
+                wrong.push_back("device " + Text(device) + " shows " + Text(pixel) + ", maps to " +
+                                form().Label2->text().toStdString());
+        }
         EXPECT_TRUE(wrong.empty())
             << wrong.size() << " wrong, first "
             << ::testing::PrintToString(std::vector<std::string>(

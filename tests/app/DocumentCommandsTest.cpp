@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <optional>
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconWriter.h"
+#include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
 
 namespace {
@@ -261,9 +261,15 @@ TEST_F(DocumentCommandsTest, SaveAfterOpenWritesToTheOpenedFileWithoutADialog) {
     form().N3->trigger();
     EXPECT_EQ(Asked(Kind::SaveDialog), 0);
     EXPECT_EQ(form().Modified, 0);
+    EXPECT_EQ(ReadBytes(icon), before) << "an untouched picture is written as it was read";
+
+    form().WorkingSurface().SetPixel(3, 3, RGB(1, 2, 3));
+    form().Modified = 1;
+    form().N3->trigger();
+    EXPECT_EQ(Asked(Kind::SaveDialog), 0);
     const auto after = ReadBytes(icon);
     EXPECT_EQ(after.size(), 3262u);
-    EXPECT_NE(after, before) << "rewritten in the program's own layout";
+    EXPECT_NE(after, before) << "an edited one is rewritten in the program's own layout";
 }
 
 TEST_F(DocumentCommandsTest, SaveAsAlwaysAsks) {
@@ -362,23 +368,20 @@ TEST_F(DocumentCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
 }
 
 // Files may grow to only a few bytes while it lives: a disk that fills up.
+// The process ignores SIGXFSZ as the program does from main.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
+        IgnoreSignalsThatEndWrites();
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
   private:
     rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 // Permission bits do not stop root: a root run saves as nobody meanwhile.
@@ -463,6 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"MissingFolder",
                     [](const QString& folder) { return folder + "/no/such/folder/x.ico"; }, false,
                     false, "Cannot create file!", "папка не существует", MB_ICONINFORMATION},
+        SaveFailure{"FolderMakesNoFiles", [](const QString&) { return QString("/proc/x.ico"); },
+                    false, false, "Cannot create file!", "в этой папке нельзя создавать файлы",
+                    MB_ICONINFORMATION},
         SaveFailure{
             "LockedFolder",
             [](const QString& folder) {
@@ -510,6 +516,7 @@ TEST_F(DocumentCommandsTest, AfterAFailedSaveAsF2AndTheNextSaveAsKeepTheOldTarge
     form().N4->trigger();
 
     ASSERT_TRUE(QDir(folder_.path()).mkdir("missing"));
+    form().WorkingSurface().SetPixel(3, 3, RGB(1, 2, 3));
     form().Modified = 1;
     form().N3->trigger();
     EXPECT_EQ(Asked(Kind::SaveDialog), 1) << "F2 asked for a name";

@@ -63,13 +63,16 @@ class MultiSizeCommandsTest : public FormTest {
         const QByteArray data = file.readAll();
         return {data.begin(), data.end()};
     }
-    // The image bytes of each entry, in file order.
+    // The image bytes of each entry, in file order; of one running past the
+    // end, those the file holds.
     static std::vector<TBytes> Images(const TBytes& file) {
         std::vector<TBytes> images;
-        for (const IconEntryInfo& entry : ListIcon(file).Entries)
-            images.emplace_back(
-                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
-                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset + entry.Size));
+        for (const IconEntryInfo& entry : ListIcon(file).Entries) {
+            const std::uint64_t end =
+                std::min<std::uint64_t>(entry.Offset + entry.Size, file.size());
+            images.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
+                                file.begin() + static_cast<std::ptrdiff_t>(end));
+        }
         return images;
     }
     const TScriptedQuestions::Asked* LastAsked(Kind kind) {
@@ -167,24 +170,97 @@ TEST_F(MultiSizeCommandsTest, RedrawnEntrySavedInPlaceKeepsTheOthers) {
     EXPECT_EQ(redrawn.Picture.Colors[0], RGB(1, 2, 3));
 }
 
-TEST_F(MultiSizeCommandsTest, FaviconFromTwoSavesAs) {
-    const QString path = folder_.filePath("fav.ico");
+TEST_F(MultiSizeCommandsTest, SaveAsIntoANewFileWritesEveryEntryAsItWasRead) {
+    const QString path = WindowsIcon();
+    const TBytes before = Get(path);
+    questions().AnswerOpen(path);
+    form().N2->trigger();
+    const QString copy = folder_.filePath("copy.ico");
+    questions().AnswerSave(copy);
+    form().N4->trigger();
+    EXPECT_EQ(Get(copy), before) << "the same layout: directory, then the images in order";
+    EXPECT_EQ(form().SaveDialog->FileName, copy);
+}
+
+// An entry the reader cannot take travels with the document as its bytes,
+// wherever the picture shown is saved.
+TEST_F(MultiSizeCommandsTest, DamagedEntryAndTheIntactOnesSurviveASave) {
+    struct Damage {
+        const char* name;
+        void (*apply)(TBytes& file);
+    };
+    const Damage damages[] = {
+        {"depth that no bitmap has",
+         [](TBytes& file) {
+             const std::size_t at =
+                 IconLayout::Get(std::span(file).subspan(IconLayout::DirectoryEntryAt(0)),
+                                 IconLayout::DirectoryEntry::ImageAt);
+             IconLayout::Put(std::span(file).subspan(at), IconLayout::BitmapHeader::BitCount, 7);
+         }},
+        {"bytes past the end of the file",
+         [](TBytes& file) {
+             PutEntryField(file, 3, IconLayout::DirectoryEntry::ImageBytes, 1u << 20);
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TBytes file = IconFile({{Solid(16, 24), 16, 16, 24},
+                                {Solid(32, 24), 32, 32, 24},
+                                {Png(256), 0, 0, 32},
+                                {Solid(48, 32), 48, 48, 32}});
+        damage.apply(file);
+        const QString path = Put("damaged.ico", file);
+        const std::vector<TBytes> before = Images(file);
+        questions().AnswerOpen(path);
+        form().N2->trigger();
+        ASSERT_EQ(form().IconSize, 32);
+        FillIcon(RGB(1, 2, 3));
+        form().Modified = 1;
+        form().N3->trigger();
+
+        const TBytes saved = Get(path);
+        const std::vector<TBytes> after = Images(saved);
+        ASSERT_EQ(after.size(), 4u);
+        EXPECT_EQ(ReadIconEntry(saved, 1).Picture.Colors[0], RGB(1, 2, 3));
+        EXPECT_EQ(after[2], before[2]);
+        EXPECT_EQ(after[3], before[3]);
+        EXPECT_EQ(after[0], before[0]);
+    }
+}
+
+TEST_F(MultiSizeCommandsTest, EntriesSharingTheirBytesAreWrittenOnce) {
+    TBytes file = IconFile(
+        {{Solid(16, 24), 16, 16, 24}, {Solid(32, 24), 32, 32, 24}, {Solid(16, 24), 16, 16, 24}});
+    // The third entry points at the first one's image.
+    const auto firstAt = IconLayout::Get(std::span(file).subspan(IconLayout::DirectoryEntryAt(0)),
+                                         IconLayout::DirectoryEntry::ImageAt);
+    PutEntryField(file, 2, IconLayout::DirectoryEntry::ImageAt, firstAt);
+    const QString path = Put("shared.ico", file);
+    questions().AnswerOpen(path);
+    form().N2->trigger();
+    FillIcon(RGB(1, 2, 3));
+    form().Modified = 1;
+    form().N3->trigger();
+
+    const TBytes saved = Get(path);
+    const IconListing listing = ListIcon(saved);
+    ASSERT_EQ(listing.Entries.size(), 3u);
+    EXPECT_EQ(listing.Entries[2].Offset, listing.Entries[0].Offset);
+    EXPECT_EQ(listing.Entries[2].Size, listing.Entries[0].Size);
+    EXPECT_EQ(saved.size(),
+              IconLayout::DirectoryEntryAt(3) + listing.Entries[0].Size + listing.Entries[1].Size);
+    EXPECT_EQ(ReadIconEntry(saved, 1).Picture.Colors[0], RGB(1, 2, 3));
+}
+
+// What is saved is the document: Save As over another icon replaces it.
+TEST_F(MultiSizeCommandsTest, SaveAsOverAnotherIconWritesTheDocumentAlone) {
+    const QString path = WindowsIcon();
     form().N16x161->trigger();
     FillIcon(RGB(10, 20, 30));
     questions().AnswerSave(path);
     form().N4->trigger();
-    EXPECT_EQ(Get(path).size(), 894u) << "a new file is the single-image one";
-    form().N32x321->trigger();
-    FillIcon(RGB(40, 50, 60));
-    questions().AnswerSave(path);
-    form().N4->trigger();
-
-    const IconListing listing = ListIcon(Get(path));
-    ASSERT_EQ(listing.Entries.size(), 2u);
-    EXPECT_EQ(listing.Entries[0].Width, 16);
-    EXPECT_EQ(listing.Entries[1].Width, 32);
+    EXPECT_EQ(Get(path).size(), 894u);
     EXPECT_EQ(ReadIconEntry(Get(path), 0).Picture.Colors[0], RGB(10, 20, 30));
-    EXPECT_EQ(ReadIconEntry(Get(path), 1).Picture.Colors[0], RGB(40, 50, 60));
     EXPECT_EQ(questions().unexpected, 0);
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "editor/Preview.h"
 #include "raster/Alpha.h"
 
@@ -62,6 +65,70 @@ TEST(Preview, CheckerboardAlternatesInFourPixelSquares) {
     EXPECT_EQ(preview.Pixel(left + 4, 0), TPreviewLayout::kChecker[1]);
     EXPECT_EQ(preview.Pixel(left, 4), TPreviewLayout::kChecker[1]);
     EXPECT_EQ(preview.Pixel(left + 4, 4), TPreviewLayout::kChecker[0]);
+}
+
+// The preview kept up to date by drawing what changed shows, after every
+// change, what drawing it whole shows: pixels on both sizes, the hidden part
+// of a 16 × 16 picture, new sizes, transparency and second colours.
+TEST(Preview, DrawingWhatChangedShowsWhatDrawingItWholeShows) {
+    std::mt19937 random(29);
+    const TColor colours[] = {kRed, kBack, clBlack, clWhite};
+    const auto any = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    TRaster surface(32, 32, kBack);
+    const TPreviewLayout largest(32);
+    TRaster preview(largest.Width(), largest.Height(), clInvalid);
+    TPreviewPainter painter;
+    int iconSize = 32;
+    bool transparency = true;
+    TColor back = kBack;
+    for (int step = 0; step < 3000; ++step) {
+        switch (any(40)) {
+            case 0:
+                iconSize = 48 - iconSize;
+                break;
+            case 1:
+                transparency = !transparency;
+                break;
+            case 2:
+                back = colours[any(4)];
+                break;
+            default:
+                for (int n = 1 + any(3); n > 0; --n)
+                    surface.SetPixel(any(32), any(32), colours[any(4)]);
+        }
+        painter.Update(preview, surface, iconSize, transparency, back);
+        const TRaster expected = RenderPreview(surface, iconSize, transparency, back);
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x)
+                ASSERT_EQ(preview.Pixel(x, y), expected.Pixel(x, y))
+                    << "step " << step << " at " << x << ", " << y;
+    }
+}
+
+// A one-pixel change is told as its pixel at each scale over each background,
+// never as the whole preview.
+TEST(Preview, APixelChangedIsToldAsItsOwnPixels) {
+    TRaster surface(32, 32, kBack);
+    const TPreviewLayout layout(32);
+    TRaster preview(layout.Width(), layout.Height());
+    std::vector<TRect> told;
+    preview.OnChange = [&] { told.push_back(preview.TakeChangedArea()); };
+    TPreviewPainter painter;
+    painter.Update(preview, surface, 32, true, kBack);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Width() * told[0].Height(), layout.Width() * layout.Height());
+    told.clear();
+    painter.Update(preview, surface, 32, true, kBack);
+    EXPECT_TRUE(told.empty()) << "nothing changed";
+    surface.SetPixel(7, 9, kRed);
+    painter.Update(preview, surface, 32, true, kBack);
+    ASSERT_EQ(told.size(), 2u * TPreviewLayout::kBackgrounds);
+    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+        const TPoint one = layout.OneToOne(b);
+        const TPoint two = layout.Doubled(b);
+        EXPECT_EQ(told[2 * b], (TRect{one.X + 7, one.Y + 9, one.X + 8, one.Y + 10})) << b;
+        EXPECT_EQ(told[2 * b + 1], (TRect{two.X + 14, two.Y + 18, two.X + 16, two.Y + 20})) << b;
+    }
 }
 
 }  // namespace

@@ -19,26 +19,10 @@ struct Drag {
 
 class RepaintTest : public FormTest {
   protected:
-    void Choose(Tool tool) {
-        form().ButtonOf(tool)->SetDown(true);
-        form().PencilButtonClick(form().ButtonOf(tool));
-    }
-
-    QPoint OnBigIcon(QPoint icon) const {
-        const int zoom = const_cast<RepaintTest*>(this)->form().Zoom;
-        return icon * zoom + QPoint(zoom / 2, zoom / 2);
-    }
+    QPoint OnBigIcon(QPoint icon) { return OnView(form().BigIcon, icon); }
 
     void Stroke(const Drag& drag) {
-        Choose(drag.tool);
-        Press(form().BigIcon, drag.button, OnBigIcon(drag.icon.front()));
-        Frame();
-        for (const QPoint& p : drag.icon) {
-            Move(form().BigIcon, OnBigIcon(p));
-            Frame();
-        }
-        Release(form().BigIcon, drag.button, OnBigIcon(drag.icon.back()));
-        Frame();
+        DragWith(drag.tool, form().BigIcon, drag.button, drag.icon, {}, [] { Frame(); });
     }
 
     // Lets Qt deliver the repaints the last event asked for.
@@ -114,7 +98,7 @@ TEST_F(RepaintTest, ViewsAfterStrokesEqualTheWholePicture) {
 }
 
 TEST_F(RepaintTest, ViewsAfterAZoomStepAndAStrokeEqualTheWholePicture) {
-    Choose(Tool::Scale);
+    form().SelectTool(Tool::Scale);
     Click(form().BigIcon, Qt::RightButton, OnBigIcon({1, 1}));
     Frame();
     ASSERT_EQ(form().Zoom, 7);

@@ -132,12 +132,7 @@ TEST_P(ShiftFiguresTest, DrawsTheSnappedFigureOnTheSmallView) {
 
 TEST_F(FormTest, ShiftSnapsOnTheMagnifiedViewToo) {
     FillIcon(clWhite);
-    form().SelectTool(Tool::FillRect);
-    const int zoom = form().Zoom;
-    auto at = [zoom](int x, int y) { return QPoint(x * zoom + 1, y * zoom + 1); };
-    Press(form().BigIcon, Qt::LeftButton, at(1, 1), Qt::ShiftModifier);
-    Move(form().BigIcon, at(2, 5), Qt::ShiftModifier);
-    Release(form().BigIcon, Qt::LeftButton, at(2, 5), Qt::ShiftModifier);
+    DragWith(Tool::FillRect, form().BigIcon, Qt::LeftButton, {{1, 1}, {2, 5}}, Qt::ShiftModifier);
     EXPECT_EQ(Picture(RowsOf(form().WorkingSurface(), {0, 0, 4, 4})),
               Picture(Grid{"....", ".##.", ".##.", "...."}));
 }

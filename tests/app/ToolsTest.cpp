@@ -82,19 +82,9 @@ class ToolsTest : public FormTest, public ::testing::WithParamInterface<View> {
                                        : static_cast<QWidget*>(form().SmallIcon);
     }
 
-    // A pointer position inside the icon pixel, away from its corner; left of
-    // or above the view it must lie a whole pixel out, since the mapping
-    // truncates toward zero.
-    QPoint PointerAt(int x, int y) {
-        if (GetParam() == View::Small) return {x, y};
-        const int zoom = form().Zoom;
-        auto axis = [zoom](int v) { return v >= 0 ? v * zoom + 3 : v * zoom - 3; };
-        return {axis(x), axis(y)};
-    }
-
     void Run(const std::vector<Event>& events) {
         for (const Event& e : events) {
-            const QPoint at = PointerAt(e.x, e.y);
+            const QPoint at = OnView(view(), {e.x, e.y});
             switch (e.kind) {
                 case Kind::Press:
                     Press(view(), e.button, at);

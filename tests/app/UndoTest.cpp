@@ -68,21 +68,10 @@ class UndoTest : public FormTest {
         EXPECT_EQ(f.Label1->text(), f.IconSize == 32 ? "32x32" : "16x16") << when;
     }
 
-    void ChooseTool(Tool tool) {
-        form().ButtonOf(tool)->SetDown(true);
-        form().PencilButtonClick(form().ButtonOf(tool));
-    }
-
-    // Mouse input at the middle of icon pixels of the magnified view.
-    QPoint At(int x, int y) { return {x * form().Zoom + form().Zoom / 2, y * form().Zoom + 1}; }
-    void Drag(Tool tool, std::initializer_list<QPoint> pixels, Qt::MouseButton button) {
-        ChooseTool(tool);
-        const QPoint* point = pixels.begin();
-        Press(form().BigIcon, button, At(point->x(), point->y()));
-        for (++point; point != pixels.end(); ++point)
-            Move(form().BigIcon, At(point->x(), point->y()));
-        const QPoint last = *(pixels.end() - 1);
-        Release(form().BigIcon, button, At(last.x(), last.y()));
+    // On the magnified view.
+    QPoint At(int x, int y) { return OnView(form().BigIcon, {x, y}); }
+    void Drag(Tool tool, const std::vector<QPoint>& pixels, Qt::MouseButton button) {
+        DragWith(tool, form().BigIcon, button, pixels);
     }
 
     void ExpectItems(const QString& undo, const QString& redo) {
@@ -186,7 +175,7 @@ TEST_F(UndoTest, WhatLeavesThePictureAsItWasIsNoStep) {
     const StepCase cases[] = {
         {"a figure cancelled with the other button", none,
          [](UndoTest& t) {
-             t.ChooseTool(Tool::Rect);
+             t.form().SelectTool(Tool::Rect);
              t.Press(t.form().BigIcon, Qt::LeftButton, t.At(2, 2));
              t.Move(t.form().BigIcon, t.At(20, 20));
              t.Press(t.form().BigIcon, Qt::RightButton, t.At(20, 20));
@@ -268,7 +257,7 @@ TEST_F(UndoTest, KeysUndoAndRedoButNotWhileAButtonIsHeldOverAView) {
     const PictureState start = Now();
     form().N8->trigger();
     form().UndoItem->trigger();
-    ChooseTool(Tool::Line);
+    form().SelectTool(Tool::Line);
     Press(form().BigIcon, Qt::LeftButton, At(1, 20));
     Move(form().BigIcon, At(30, 20));
     const PictureState preview = Now();
@@ -293,7 +282,7 @@ TEST_F(UndoTest, KeysUndoAndRedoButNotWhileAButtonIsHeldOverAView) {
 // still gives back the picture before the press.
 TEST_F(UndoTest, ACommandInMidDragSplitsTheGestureIntoSteps) {
     const PictureState start = Now();
-    ChooseTool(Tool::Pencil);
+    form().SelectTool(Tool::Pencil);
     Press(form().BigIcon, Qt::LeftButton, At(2, 12));
     Move(form().BigIcon, At(20, 12));
     form().N8->trigger();
@@ -342,14 +331,14 @@ TEST(History, KeepsTheNewest1000Steps) {
     for (int i = 0; i < kSteps; ++i) {
         history.Begin(state());
         surface.SetPixel(i % 32, i / 32, RGB(1, 2, static_cast<std::uint8_t>(i)));
-        ASSERT_TRUE(history.Commit(StepKind::Pencil, state()));
+        ASSERT_TRUE(history.Commit("карандаш", state()));
         if (i == kSteps - 1001) afterThird = state();
     }
     EXPECT_EQ(history.UndoCount(), THistory::kMaxSteps);
     PictureState current = state();
     while (history.CanUndo()) history.Undo(current);
     EXPECT_TRUE(current.SamePicture(afterThird));
-    EXPECT_FALSE(history.Commit(StepKind::Pencil, current)) << "nothing begun";
+    EXPECT_FALSE(history.Commit("карандаш", current)) << "nothing begun";
 }
 
 }  // namespace

@@ -19,12 +19,14 @@ TERMINAL_CASES = [
     (["-h", "icon.ico"], 0, [USAGE]),
     (["--version"], 0, ["Тессора 0.01\n"]),
     (["-v"], 0, ["Тессора 0.01\n"]),
-    (["--frobnicate"], 2, ["«frobnicate»", USAGE]),
-    (["-x", "icon.ico"], 2, ["«x»", USAGE]),
-    (["--help=all"], 2, ["«--help»", USAGE]),
+    # A wrong argument is named as it was typed.
+    (["--frobnicate"], 2, ["«--frobnicate»", USAGE]),
+    (["--foo=bar"], 2, ["«--foo=bar»", USAGE]),
+    (["-x", "icon.ico"], 2, ["«-x»", USAGE]),
+    (["--help=all"], 2, ["«--help=all»", USAGE]),
     (["first.ico", "second.ico"], 2, ["«second.ico»", USAGE]),
     # Qt's own options are not the program's.
-    (["-style", "fusion"], 2, ["«style»", USAGE]),
+    (["-style", "fusion"], 2, ["«-style»", USAGE]),
 ]
 
 
@@ -63,6 +65,16 @@ class OpenTest(unittest.TestCase):
         editor.icon_size, editor.zoom = 16, 16
         editor.assert_views(self, picture, "command_line_opened.png")
         self.assertEqual(editor.title(), f"Тессора - {path.name}")
+
+    def test_a_picture_named_on_the_command_line_is_imported(self):
+        home = Path(self.enterContext(tempfile.TemporaryDirectory(prefix="tessora-e2e-")))
+        picture = harness.paint(harness.blank_picture(16), harness.row(0, 15, 3), harness.BLACK)
+        # A file named as a command opens after "./".
+        picture.convert("RGB").save(home / "list", "PNG")
+        editor = harness.start_editor(self, ["./list"], home=home)
+        editor.icon_size, editor.zoom = 16, 16
+        editor.assert_views(self, picture, "command_line_imported.png")
+        self.assertEqual(editor.title(), "Тессора")
 
 
 if __name__ == "__main__":

@@ -249,5 +249,30 @@ class CommandLineFileTest(unittest.TestCase):
         self.assertEqual(program.exit_code(timeout=5), 0, "the window did not answer")
 
 
+class FileSizeLimitTest(unittest.TestCase):
+    def test_a_save_past_the_file_size_limit_is_refused_and_the_old_file_stays(self):
+        """The program starts with the default SIGXFSZ, which would end it at the first
+        byte past the limit; it must ignore the signal itself and report the failed write."""
+        home = Path(self.enterContext(tempfile.TemporaryDirectory(prefix="tessora-fsize-")))
+        icon = home / "old.ico"
+        made_picture(32).save(icon, sizes=[(32, 32)], bitmap_format="bmp")
+        before = icon.read_bytes()
+        limit = 1000
+        self.assertGreater(len(before), limit, "the old file is read, not written")
+        program = self.enterContext(harness.running_program(
+            path="/usr/bin/prlimit", arguments=[f"--fsize={limit}", harness.program_path(), icon],
+            home=home))
+        editor = harness.Editor(program)
+        harness.wait_until(lambda: editor.title() == "Тессора - old.ico", 5.0)
+        files = sorted(path.name for path in home.iterdir())
+        editor.stroke(BIG, [(3, 1), (3, 6)])
+        editor.key("F2")
+        harness.dismiss_notice(program, editor.window)
+        self.assertTrue(program.running(), f"the save ended the program; log:\n{program.log()}")
+        self.assertEqual(icon.read_bytes(), before)
+        self.assertEqual(sorted(path.name for path in home.iterdir()), files,
+                         "a temporary file was left")
+        self.assertEqual(editor.title(), "Тессора - old.ico")
+
 if __name__ == "__main__":
     unittest.main()

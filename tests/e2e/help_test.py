@@ -100,6 +100,10 @@ class HelpTest(unittest.TestCase):
             with self.subTest(title=title):
                 self.help_over_highlighted_title(title)
                 shown = self.help_text(previous)
+                # A loaded machine can show the page before its layout has settled.
+                if shown.tobytes() != topic.tobytes():
+                    harness.wait_until(lambda: self.help_text().tobytes() == topic.tobytes(), 3.0)
+                    shown = self.help_text()
                 if shown.tobytes() != topic.tobytes():
                     shown.save(harness.artifact_path(f"help_title_{title}.png"))
                     self.fail(f"F1 over the highlighted title {title} shows another page")

@@ -20,6 +20,7 @@ BUILD_VARIABLE = "TESSORA_E2E_INSTALLED_BUILD"
 TREE_VARIABLE = "TESSORA_E2E_INSTALLED_TREE"
 RESOURCES = harness.SOURCE_DIR / "resources"
 HELP_FILE = "share/tessora/Tessora.HLP"
+MANUAL_FOLDERS = ("man/man1", "man/ru/man1")
 
 
 def run(*command):
@@ -119,19 +120,42 @@ class InstallTest(unittest.TestCase):
             self.assertIsNotNone(launchable)
             self.assertIn(launchable.text, entries)
 
+    def assert_manual_page_checks_and_names(self, page, help_file):
+        """The page passes the manual checker and names help_file (where the path may break, its
+        source marks the break points)."""
+        text = (gzip.decompress if page.suffix == ".gz" else bytes)(page.read_bytes()).decode()
+        self.assertIn(str(help_file), text.replace("\\:", "").replace("\\%", ""))
+        checked = subprocess.run(
+            ["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", str(page)],
+            capture_output=True, text=True, env={**os.environ, "MANWIDTH": "80"})
+        self.assertEqual((checked.returncode, checked.stderr), (0, ""))
+
     def test_manual_pages_pass_the_manual_checker_and_name_the_installed_help_file(self):
-        for folder in ("man/man1", "man/ru/man1"):
+        for folder in MANUAL_FOLDERS:
             with self.subTest(folder=folder):
                 # A package compresses its manual pages.
                 pages = list(self.installed(f"share/{folder}").glob("tessora.1*"))
                 self.assertEqual(len(pages), 1, f"expected one tessora.1 in {folder}: {pages}")
-                page = pages[0]
-                text = (gzip.decompress if page.suffix == ".gz" else bytes)(page.read_bytes())
-                self.assertIn(f"{self.prefix}/{HELP_FILE}", text.decode())
-                checked = subprocess.run(
-                    ["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", str(page)],
-                    capture_output=True, text=True, env={**os.environ, "MANWIDTH": "80"})
-                self.assertEqual((checked.returncode, checked.stderr), (0, ""))
+                self.assert_manual_page_checks_and_names(pages[0], self.prefix / HELP_FILE)
+
+    def test_manual_pages_of_a_deep_install_prefix_pass_the_manual_checker(self):
+        # A tree cloned deep down installs its test build deep down too: the help file's path is
+        # then far wider than a line.
+        with tempfile.TemporaryDirectory(prefix="tessora-deep-") as scratch:
+            prefix = Path(scratch).joinpath(
+                "home", "someone-with-a-long-name", "projects", "desktop-applications",
+                "icon-editors", "tessora-working-copy-of-the-feature-branch", "build",
+                "installed", "prefix")
+            build = Path(scratch) / "build"
+            configured = run("cmake", "-S", str(harness.SOURCE_DIR), "-B", str(build),
+                             "-G", "Ninja", f"-DCMAKE_INSTALL_PREFIX={prefix}",
+                             "-DTESSORA_BUILD_TESTS=OFF", "-DTESSORA_BUILD_BENCHMARKS=OFF")
+            self.assertEqual(configured.returncode, 0, configured.stdout + configured.stderr)
+            for folder in MANUAL_FOLDERS:
+                with self.subTest(folder=folder):
+                    # The pages are made when the build is configured.
+                    page = build / folder / "tessora.1"
+                    self.assert_manual_page_checks_and_names(page, prefix / HELP_FILE)
 
     def test_program_reads_the_installed_help_file(self):
         program = self.installed("bin/tessora").read_bytes()

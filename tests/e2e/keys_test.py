@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The keys beside the menus on the real window, in the Latin and in the Russian layout: each
-tool's key is the same key in both, Ctrl+O and the other usual keys work in both, and a key
-typed into a dialog never reaches the tools. Keys are pressed by their X key codes, as a
+"""The keys beside the menus on the real window, in the Latin layout, the Russian one with a
+Latin one behind it, and the Russian one alone: each tool's key is the same key in each, Ctrl+O
+and the other Ctrl keys work in each, and a key typed into a dialog never reaches the tools. Keys are pressed by their X key codes, as a
 keyboard presses them, so the layout decides what they mean."""
 
 import subprocess
@@ -16,9 +16,11 @@ import harness
 # The X key codes (evdev's) of the keys each tool answers to: P, L, E, R, W, T, F, X, I, Z.
 TOOL_KEYS = {"Pencil": 33, "Line": 46, "Ellipse": 26, "Rect": 27, "FillEllipse": 25,
              "FillRect": 28, "Flood": 41, "Erase": 53, "Point": 31, "Scale": 52}
-CONTROL, KEY_O, KEY_G, ESCAPE = 37, 32, 42, 9
-# The active layout comes first; with a Latin one behind it, as Russian users have it.
-LAYOUTS = ("us", "ru,us")
+CONTROL, SHIFT, KEY_O, KEY_G, ESCAPE = 37, 50, 32, 42, 9
+KEY_Z, KEY_Y, KEY_Q = 52, 29, 24
+# The active layout comes first: with a Latin one behind it, as most Russian users have it, and
+# alone, where no key types a Latin letter.
+LAYOUTS = ("us", "ru,us", "ru")
 
 
 class KeysTest(unittest.TestCase):
@@ -118,6 +120,25 @@ class KeysTest(unittest.TestCase):
                 self.assertEqual(small.tobytes(), plain.tobytes(), "the grid reached the 1:1 view")
                 self.press(KEY_G, CONTROL)
                 self.editor.assert_views(self, plain, f"keys_grid_off_again_{layout}.png")
+
+    def test_undo_redo_and_quit_by_their_keys_with_only_the_russian_layout(self):
+        self.editor.clear()
+        self.set_layout("ru")
+        blank = harness.blank_picture()
+        self.editor.assert_views(self, blank, "keys_ru_cleared.png")
+        self.editor.click_view(harness.BIG, 3, 3)
+        dot = harness.paint(harness.blank_picture(), [(3, 3)], harness.BLACK)
+        self.editor.assert_views(self, dot, "keys_ru_drawn.png")
+        for step, code, held, expected in [("Ctrl+Z", KEY_Z, (CONTROL,), blank),
+                                           ("Ctrl+Y", KEY_Y, (CONTROL,), dot),
+                                           ("Ctrl+Z again", KEY_Z, (CONTROL,), blank),
+                                           ("Ctrl+Shift+Z", KEY_Z, (CONTROL, SHIFT), dot)]:
+            with self.subTest(step=step):
+                self.press(code, *held)
+                self.editor.assert_views(self, expected, f"keys_ru_{step}.png")
+        self.press(KEY_Q, CONTROL)
+        harness.answer_question(self.program, "Нет")
+        self.assertEqual(self.program.exit_code(), 0, "Ctrl+Q did not end the program")
 
 
 if __name__ == "__main__":

@@ -1,34 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG chunks the reader has no use for: text and colour profiles are skipped
-// unread, however much they would inflate to. The work is counted in bytes
-// that zlib inflates, through a wrapper around zlib's own inflate that this
-// program puts in front of the library's for libpng.
+// unread, however much they would inflate to.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <dlfcn.h>
-
-#include <atomic>
 #include <string>
 
+#include "InflateCount.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconReader.h"
-
-namespace {
-
-std::atomic<std::uint64_t> gInflatedBytes{0};
-
-}  // namespace
-
-extern "C" int inflate(z_streamp stream, int flush) {
-    using TInflate = int (*)(z_streamp, int);
-    static const auto real = reinterpret_cast<TInflate>(dlsym(RTLD_NEXT, "inflate"));
-    const uLong before = stream->total_out;
-    const int result = real(stream, flush);
-    gInflatedBytes += stream->total_out - before;
-    return result;
-}
 
 namespace {
 
@@ -82,7 +63,7 @@ TBytes IconWithBigText() {
 
 TEST(ReaderPngChunks, TextAndProfilesAreSkippedUninflated) {
     const TBytes file = IconFile(IconWithBigText());
-    gInflatedBytes = 0;
+    ResetInflatedBytes();
     const IconReadResult result = ReadIcon(file);
     ASSERT_EQ(result.Error, "");
     EXPECT_EQ(result.Picture.Colors,
@@ -90,8 +71,8 @@ TEST(ReaderPngChunks, TextAndProfilesAreSkippedUninflated) {
     EXPECT_EQ(result.Picture.Alpha, (std::vector<std::uint8_t>{255, 128, 0, 255}));
     // The pixels inflate to two rows of a filter byte and 8 bytes; the text
     // would add 18 MiB.
-    EXPECT_GT(gInflatedBytes.load(), 0u) << "the count does not see libpng's inflate";
-    EXPECT_LE(gInflatedBytes.load(), 18u);
+    EXPECT_GT(InflatedBytes(), 0u) << "the count does not see libpng's inflate";
+    EXPECT_LE(InflatedBytes(), 18u);
 }
 
 }  // namespace

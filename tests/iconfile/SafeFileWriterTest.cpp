@@ -187,6 +187,7 @@ struct UncreatableCase {
     const char* name;
     std::function<std::string(const ScratchFolder&)> prepare;  // returns the path to write
     int errorCode;
+    FileAction action;  // which reason the message gives
 };
 void PrintTo(const UncreatableCase& c, std::ostream* out) {
     *out << c.name;
@@ -204,52 +205,59 @@ TEST_P(SafeFileWriteUncreatable, RefusesAndLeavesEverythingAsItWas) {
 
     EXPECT_EQ(result.status, Status::CannotCreate);
     EXPECT_EQ(result.errorCode, c.errorCode) << std::strerror(result.errorCode);
+    EXPECT_EQ(result.action, c.action);
     EXPECT_EQ(Snapshot(folder_.Path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SafeFileWriteUncreatable,
-    testing::Values(
-        UncreatableCase{"EmptyPath", [](const ScratchFolder&) { return std::string(); }, ENOENT},
-        UncreatableCase{"MissingFolder",
-                        [](const ScratchFolder& f) { return f / "missing/icon.ico"; }, ENOENT},
-        UncreatableCase{"FolderIsAFile",
-                        [](const ScratchFolder& f) {
-                            WriteDirectly(f / "file", kOldContent);
-                            return f / "file/icon.ico";
-                        },
-                        ENOTDIR},
-        UncreatableCase{"TargetIsAFolder",
-                        [](const ScratchFolder& f) {
-                            fs::create_directory(f / "icon.ico");
-                            return f / "icon.ico";
-                        },
-                        EISDIR},
-        UncreatableCase{"PathEndsInSlash",
-                        [](const ScratchFolder& f) {
-                            fs::create_directory(f / "folder");
-                            return f / "folder/";
-                        },
-                        EISDIR},
-        UncreatableCase{"TargetIsAFifo",
-                        [](const ScratchFolder& f) {
-                            mkfifo((f / "icon.ico").c_str(), 0644);
-                            return f / "icon.ico";
-                        },
-                        ENOTSUP},
-        UncreatableCase{"LinkToAFolder",
-                        [](const ScratchFolder& f) {
-                            fs::create_directory(f / "folder");
-                            fs::create_symlink("folder", f / "icon.ico");
-                            return f / "icon.ico";
-                        },
-                        EISDIR},
-        UncreatableCase{"LinkLoop",
-                        [](const ScratchFolder& f) {
-                            fs::create_symlink("icon.ico", f / "icon.ico");
-                            return f / "icon.ico";
-                        },
-                        ELOOP}),
+    testing::Values(UncreatableCase{"EmptyPath", [](const ScratchFolder&) { return std::string(); },
+                                    ENOENT, FileAction::Write},
+                    UncreatableCase{"MissingFolder",
+                                    [](const ScratchFolder& f) { return f / "missing/icon.ico"; },
+                                    ENOENT, FileAction::Write},
+                    UncreatableCase{"FolderIsAFile",
+                                    [](const ScratchFolder& f) {
+                                        WriteDirectly(f / "file", kOldContent);
+                                        return f / "file/icon.ico";
+                                    },
+                                    ENOTDIR, FileAction::Write},
+                    UncreatableCase{"TargetIsAFolder",
+                                    [](const ScratchFolder& f) {
+                                        fs::create_directory(f / "icon.ico");
+                                        return f / "icon.ico";
+                                    },
+                                    EISDIR, FileAction::Overwrite},
+                    UncreatableCase{"PathEndsInSlash",
+                                    [](const ScratchFolder& f) {
+                                        fs::create_directory(f / "folder");
+                                        return f / "folder/";
+                                    },
+                                    EISDIR, FileAction::Overwrite},
+                    UncreatableCase{"TargetIsAFifo",
+                                    [](const ScratchFolder& f) {
+                                        mkfifo((f / "icon.ico").c_str(), 0644);
+                                        return f / "icon.ico";
+                                    },
+                                    ENOTSUP, FileAction::Overwrite},
+                    UncreatableCase{"LinkToAFolder",
+                                    [](const ScratchFolder& f) {
+                                        fs::create_directory(f / "folder");
+                                        fs::create_symlink("folder", f / "icon.ico");
+                                        return f / "icon.ico";
+                                    },
+                                    EISDIR, FileAction::Overwrite},
+                    // Nothing can be made there, whatever the rights: not the folder's absence.
+                    UncreatableCase{
+                        "FolderMakesNoFiles",
+                        [](const ScratchFolder&) { return std::string("/proc/icon.ico"); }, ENOENT,
+                        FileAction::CreateInFolder},
+                    UncreatableCase{"LinkLoop",
+                                    [](const ScratchFolder& f) {
+                                        fs::create_symlink("icon.ico", f / "icon.ico");
+                                        return f / "icon.ico";
+                                    },
+                                    ELOOP, FileAction::Write}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SafeFileWrite, RefusesADeviceAndMakesNoTemporaryFileInItsFolder) {
@@ -485,6 +493,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, SafeFileWriteRoute,
 
 // A file size limit makes write fail with EFBIG, as a full disk would with
 // ENOSPC: at once, or after a first short write has put part of the bytes down.
+// The child starts from the default SIGXFSZ, which ends a process, and
+// leaves it to the call the program makes at startup.
 class SafeFileWriteRouteFullDisk : public SafeFileWriteRoute {};
 
 TEST_P(SafeFileWriteRouteFullDisk, FailsAndKeepsEverythingAsItWas) {
@@ -493,7 +503,9 @@ TEST_P(SafeFileWriteRouteFullDisk, FailsAndKeepsEverythingAsItWas) {
 
     const auto result = WriteInChild([&] {
         const rlimit limit{fileSizeLimit, fileSizeLimit};
-        return signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        signal(SIGXFSZ, SIG_DFL);
+        IgnoreSignalsThatEndWrites();
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
     });
 
     ASSERT_TRUE(result.has_value()) << "the child could not prepare or died";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "iconfile/IconWriter.h"
@@ -38,6 +39,53 @@ TEST(ComposeIconFile, OneEntryFromAnImageIsTheSingleImageFile) {
     const IconFileEntry entry = MakeIconEntry(image);
     EXPECT_EQ(ComposeIconFile(kIconFileType, std::span(&entry, 1)), EncodeIconFile(image));
     EXPECT_EQ(entry.Directory, (std::array<std::uint8_t, 8>{16, 16, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(ComposeIconFile, SharedImageIsStoredOnceAndPointedAtTwice) {
+    const IconFileEntry entries[] = {
+        {{16, 16, 0, 0, 0, 0, 0, 0}, {0xA1, 0xA2}},
+        {{32, 32, 0, 0, 0, 0, 0, 0}, {0xB1}},
+        {{16, 16, 0, 0, 0, 0, 0, 0}, {0xA1, 0xA2}},
+    };
+    const std::optional<std::size_t> shares[] = {std::nullopt, std::nullopt, 0};
+    const Bytes file = ComposeIconFile(kIconFileType, entries, shares);
+    // clang-format off
+    const Bytes expected{
+        0, 0, 1, 0, 3, 0,
+        16, 16, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 54, 0, 0, 0,
+        32, 32, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 56, 0, 0, 0,
+        16, 16, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 54, 0, 0, 0,
+        0xA1, 0xA2, 0xB1,
+    };
+    // clang-format on
+    EXPECT_EQ(file, expected);
+}
+
+// Rows of both planes are padded to 4 bytes; a 256 edge is 0 in the directory.
+TEST(MakeIconEntry, AnySizeUpTo256) {
+    struct Case {
+        int size;
+        int bitCount;
+        std::size_t colorRow;
+        std::size_t maskRow;
+    };
+    const Case cases[] = {
+        {1, 24, 4, 4},    {5, 24, 16, 4},     {20, 24, 60, 4},     {33, 24, 100, 8},
+        {48, 32, 192, 8}, {256, 24, 768, 32}, {256, 32, 1024, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        TRaster surface(c.size, c.size, RGB(1, 2, 3));
+        surface.SetPixel(0, c.size - 1,
+                         WithAlpha(clWhite, 0));  // the first stored row's first pixel
+        const IconPlanes planes = BuildIconPlanes(surface, c.size, true, clWhite, c.bitCount);
+        EXPECT_EQ(planes.ColorBits.size(), c.colorRow * static_cast<std::size_t>(c.size));
+        ASSERT_EQ(planes.MaskBits.size(), c.maskRow * static_cast<std::size_t>(c.size));
+        EXPECT_EQ(planes.MaskBits[0], 0x80);
+        const IconFileEntry entry = MakeIconEntry(MakeIconImage(planes, c.size));
+        EXPECT_EQ(entry.Directory[0], c.size % 256);
+        EXPECT_EQ(entry.Image.size(), 40 + planes.ColorBits.size() + planes.MaskBits.size());
+    }
 }
 
 }  // namespace

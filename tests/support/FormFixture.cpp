@@ -59,6 +59,30 @@ void FormTest::DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at) {
     QTest::mouseDClick(widget->window()->windowHandle(), button, {}, InWindow(widget, at));
 }
 
+QPoint FormTest::OnView(QWidget* view, QPoint pixel) {
+    const int zoom = view == form_->BigIcon ? form_->Zoom : 1;
+    auto axis = [zoom](int v) { return v * zoom + (v < 0 ? -zoom : zoom) / 2; };
+    return {axis(pixel.x()), axis(pixel.y())};
+}
+
+void FormTest::DragWith(Tool tool, QWidget* view, Qt::MouseButton button,
+                        const std::vector<QPoint>& pixels, Qt::KeyboardModifiers keys,
+                        const std::function<void()>& between) {
+    ASSERT_FALSE(pixels.empty());
+    form_->SelectTool(tool);
+    auto after = [&between] {
+        if (between) between();
+    };
+    Press(view, button, OnView(view, pixels.front()), keys);
+    after();
+    for (auto pixel = pixels.begin() + 1; pixel != pixels.end(); ++pixel) {
+        Move(view, OnView(view, *pixel), keys);
+        after();
+    }
+    Release(view, button, OnView(view, pixels.back()), keys);
+    after();
+}
+
 void FormTest::FillIcon(TColor colour) {
     for (int y = 0; y < form_->IconSize; ++y)
         for (int x = 0; x < form_->IconSize; ++x) form_->WorkingSurface().SetPixel(x, y, colour);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScriptedQuestions.h"
 #include "editor/Unit1.h"
@@ -28,6 +30,17 @@ class FormTest : public ::testing::Test {
                  Qt::KeyboardModifiers keys = {});
     void Click(QWidget* widget, Qt::MouseButton button, QPoint at);
     void DoubleClick(QWidget* widget, Qt::MouseButton button, QPoint at);
+
+    // The point of a view over the middle of an icon pixel: the magnified view
+    // maps by truncating toward zero, so left of or above it the point must lie
+    // a whole pixel out, which the middle does.
+    QPoint OnView(QWidget* view, QPoint pixel);
+    // A drag with a tool: a press on the first pixel, a move to each later one
+    // and the release on the last, the keys held throughout; between runs after
+    // every event.
+    void DragWith(Tool tool, QWidget* view, Qt::MouseButton button,
+                  const std::vector<QPoint>& pixels, Qt::KeyboardModifiers keys = {},
+                  const std::function<void()>& between = {});
 
     // Paints the surface's icon square with one colour.
     void FillIcon(TColor colour);

@@ -48,18 +48,20 @@ bool TScriptedQuestions::ExecuteColorDialog(TColorDialog& dialog) {
     return true;
 }
 
-int TScriptedQuestions::ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
+int TScriptedQuestions::ChooseEntry(const QString& fileName, const TEntryRows& rows,
                                     int preselected) {
     Asked record{.kind = Kind::EntryChoice};
     record.caption = fileName;
-    record.rows = rows;
+    constexpr int kDecodedRows = 64;
+    for (int row = 0; row < rows.Count(); ++row)
+        record.rows.push_back(rows.Count() <= kDecodedRows ? rows.Row(row)
+                                                           : TEntryChoice{rows.Label(row), {}, {}});
     record.preselected = preselected;
     asked.push_back(record);
     Answer answer;
     if (!Take(Kind::EntryChoice, answer) || !answer.confirm) return -1;
     // A row that cannot be chosen cannot be answered either.
-    if (answer.row < 0 || answer.row >= static_cast<int>(rows.size()) ||
-        !rows[static_cast<std::size_t>(answer.row)].Reason.isEmpty()) {
+    if (answer.row < 0 || answer.row >= rows.Count() || !rows.Row(answer.row).Reason.isEmpty()) {
         ++unexpected;
         return -1;
     }

@@ -24,7 +24,9 @@ class TScriptedQuestions : public TQuestions {
         int helpCommand = 0;
         int helpData = 0;
         QString helpFile{};
-        std::vector<TEntryChoice> rows{};  // an entry list's rows
+        // An entry list's rows, decoded as the list would show them (of a
+        // long list only the labels, as it never shows them all at once).
+        std::vector<TEntryChoice> rows{};
         int preselected = -1;
     };
 
@@ -57,8 +59,7 @@ class TScriptedQuestions : public TQuestions {
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     bool ExecuteFileDialog(TFileDialog& dialog) override;
     bool ExecuteColorDialog(TColorDialog& dialog) override;
-    int ChooseEntry(const QString& fileName, const std::vector<TEntryChoice>& rows,
-                    int preselected) override;
+    int ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) override;
     void Help(const QString& helpFile, int command, int data) override;
 
   private:

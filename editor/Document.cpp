@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/Document.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "iconfile/IconChoices.h"
+#include "iconfile/IconLoader.h"
+#include "iconfile/IconReader.h"
+#include "iconfile/PngWriter.h"
+#include "raster/Canvas.h"
+#include "raster/Exchange.h"
+#include "raster/Operations.h"
+
+namespace {
+
+using IconLayout::DirectoryEntry;
+
+// The bytes of the entry as the file holds them; of a range running past the
+// end of the file, the part inside it.
+IconFileEntry StoredEntry(std::span<const std::uint8_t> file, const IconEntryInfo& entry) {
+    IconFileEntry stored;
+    std::copy_n(entry.Directory.begin(), stored.Directory.size(), stored.Directory.begin());
+    if (entry.Offset < file.size()) {
+        const std::uint64_t end = std::min<std::uint64_t>(entry.Offset + entry.Size, file.size());
+        stored.Image.assign(file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
+                            file.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return stored;
+}
+
+PageFormat FormatOf(const IconEntryInfo& entry) {
+    if (entry.Format == IconEntryFormat::Png) return PageFormat::Png;
+    return entry.BitDepth == 32 ? PageFormat::Alpha32 : PageFormat::Masked24;
+}
+
+TPage PageOf(std::span<const std::uint8_t> file, const IconEntryInfo& entry, std::size_t index,
+             bool isCursor) {
+    TPage page;
+    page.Label = EntryLabel(entry);
+    page.Stored = StoredEntry(file, entry);
+    page.Entry = index;
+    page.Format = FormatOf(entry);
+    if (isCursor)
+        page.HotSpot = {
+            static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotX)),
+            static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotY))};
+    page.Reason = entry.Refusal;
+    if (page.Reason.empty() && !entry.InFile) page.Reason = "повреждён: данные за концом файла";
+    if (page.Reason.empty() && entry.Width != entry.Height) page.Reason = "не квадратный";
+    if (page.Reason.empty() && entry.Width > kMaxPageSize) page.Reason = "больше 256x256";
+    if (page.Reason.empty()) page.Size = entry.Width;
+    return page;
+}
+
+// The picture as Open shows it: every pixel with its alpha, or drawn with its
+// mask over holes in back.
+TRaster OpenedPicture(const TIconPicture& picture, TColor back) {
+    TRaster raster(picture.Width, picture.Height, WithAlpha(back, 0));
+    TCanvas(raster).Put(0, 0, picture);
+    return raster;
+}
+
+TRaster SquareOf(const TRaster& surface, int size) {
+    TRaster square(size, size);
+    BitBlt(square, 0, 0, size, size, surface, 0, 0, SRCCOPY);
+    return square;
+}
+
+bool SamePixels(const TRaster& a, const TRaster& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Bits(), a.Bits() + static_cast<std::ptrdiff_t>(a.Width()) * a.Height(),
+                      b.Bits());
+}
+
+void PutHotSpot(IconFileEntry& entry, const THotSpot& spot) {
+    IconLayout::Put(entry.Directory, DirectoryEntry::HotSpotX, static_cast<std::uint32_t>(spot.X));
+    IconLayout::Put(entry.Directory, DirectoryEntry::HotSpotY, static_cast<std::uint32_t>(spot.Y));
+}
+
+std::optional<IconFileEntry> EncodePage(const TPage& page, const TSavedLook& look,
+                                        DocumentKind kind) {
+    IconFileEntry entry;
+    if (page.Format == PageFormat::Png) {
+        entry.Image = EncodePng(
+            ExportPicture(*page.Picture, page.Size, look.UseTransparency, look.Back, true));
+        if (entry.Image.empty()) return std::nullopt;
+        const auto edge = static_cast<std::uint32_t>(page.Size % 256);
+        IconLayout::Put(entry.Directory, DirectoryEntry::Width, edge);
+        IconLayout::Put(entry.Directory, DirectoryEntry::Height, edge);
+        IconLayout::Put(entry.Directory, DirectoryEntry::Planes, 1);
+        IconLayout::Put(entry.Directory, DirectoryEntry::BitCount, 32);
+    } else {
+        const IconPlanes planes =
+            BuildIconPlanes(*page.Picture, page.Size, look.UseTransparency, look.Back,
+                            page.Format == PageFormat::Alpha32 ? 32 : 24);
+        entry = MakeIconEntry(MakeIconImage(planes, page.Size));
+    }
+    if (kind == DocumentKind::Cursor) PutHotSpot(entry, page.HotSpot);
+    return entry;
+}
+
+bool WrittenAsStored(const TPage& page) {
+    return !page.Editable() || (!page.Edited && page.Stored);
+}
+
+}  // namespace
+
+const char* PageFormatName(PageFormat format) {
+    switch (format) {
+        case PageFormat::Masked24:
+            return "24 бита с маской";
+        case PageFormat::Alpha32:
+            return "32 бита";
+        case PageFormat::Png:
+            return "PNG";
+    }
+    return "";
+}
+
+TDocument TDocument::Blank(int size, PageFormat format, std::string fileName) {
+    TDocument document;
+    TPage page;
+    page.Size = size;
+    page.Format = format;
+    page.Edited = true;
+    document.Pages.push_back(std::move(page));
+    document.FileName = std::move(fileName);
+    return document;
+}
+
+TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path, std::size_t current,
+                            const TIconPicture& picture, TColor back) {
+    TDocument document;
+    document.source_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(file));
+    const std::span<const std::uint8_t> bytes(*document.source_);
+    const IconListing listing = ListIcon(bytes);
+    document.Kind = listing.Type == kCursorFileType ? DocumentKind::Cursor : DocumentKind::Icon;
+    document.Pages.reserve(listing.Entries.size());
+    // Entries pointing at the same bytes: the first of them owns them.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> owners;
+    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
+        const IconEntryInfo& entry = listing.Entries[i];
+        TPage page = PageOf(bytes, entry, i, document.Kind == DocumentKind::Cursor);
+        if (entry.InFile) {
+            const auto [owner, first] = owners.try_emplace({entry.Offset, entry.Size}, i);
+            if (!first) page.SharesImageOf = owner->second;
+        }
+        document.Pages.push_back(std::move(page));
+    }
+    document.Current = current;
+    TPage& page = document.CurrentPage();
+    // The reader found the pixels good whatever the headers say.
+    page.Reason.clear();
+    page.Size = picture.Width;
+    page.Picture = OpenedPicture(picture, back);
+    document.FileName = std::move(path);
+    document.HasFileName = 1;
+    return document;
+}
+
+bool TDocument::Decode(std::size_t index, TColor back) {
+    TPage& page = Pages[index];
+    if (page.Picture) return true;
+    if (!page.Editable() || !page.Entry || !source_) return false;
+    const IconReadResult read = ReadIconEntry(*source_, *page.Entry);
+    if (!read.Error.empty()) {
+        page.Reason = read.Error;
+    } else if (read.Picture.Width != page.Size || read.Picture.Height != page.Size) {
+        page.Reason = "размер рисунка не тот, что в заголовке";
+    } else {
+        page.Picture = OpenedPicture(read.Picture, back);
+        return true;
+    }
+    page.Size = 0;
+    return false;
+}
+
+void TDocument::TakeCurrentPage(const TRaster& surface) {
+    TPage& page = CurrentPage();
+    TRaster square = SquareOf(surface, page.Size);
+    if (!page.Picture || !SamePixels(*page.Picture, square)) page.Edited = true;
+    page.Picture = std::move(square);
+}
+
+std::vector<IconFileEntry> TDocument::EntriesToSave(const TSavedLook& look) const {
+    std::vector<IconFileEntry> entries;
+    entries.reserve(Pages.size());
+    for (const TPage& page : Pages) {
+        if (WrittenAsStored(page)) {
+            entries.push_back(*page.Stored);
+            continue;
+        }
+        std::optional<IconFileEntry> encoded = EncodePage(page, look, Kind);
+        if (!encoded) return {};
+        entries.push_back(std::move(*encoded));
+    }
+    return entries;
+}
+
+std::vector<std::uint8_t> TDocument::FileBytes(const std::vector<IconFileEntry>& entries) const {
+    std::vector<std::optional<std::size_t>> shares(Pages.size());
+    for (std::size_t i = 0; i < Pages.size(); ++i) {
+        const TPage& page = Pages[i];
+        if (page.SharesImageOf && WrittenAsStored(page) &&
+            WrittenAsStored(Pages[*page.SharesImageOf]))
+            shares[i] = page.SharesImageOf;
+    }
+    return ComposeIconFile(Kind == DocumentKind::Cursor ? kCursorFileType : kIconFileType, entries,
+                           shares);
+}
+
+void TDocument::Saved(std::vector<IconFileEntry> entries, std::string fileName) {
+    for (std::size_t i = 0; i < Pages.size(); ++i) {
+        TPage& page = Pages[i];
+        if (page.SharesImageOf &&
+            !(WrittenAsStored(page) && WrittenAsStored(Pages[*page.SharesImageOf])))
+            page.SharesImageOf.reset();
+    }
+    // A page encoded here stays so: the next save encodes it again with the
+    // transparency option and second colour of that moment, as the documented
+    // file asks. Only entries as read travel as their bytes.
+    for (std::size_t i = 0; i < Pages.size(); ++i) Pages[i].Stored = std::move(entries[i]);
+    FileName = std::move(fileName);
+    HasFileName = 1;
+    Modified = 0;
+}
+
+TOpenedFile ReadOpenedFile(const std::string& path) {
+    TOpenedFile opened;
+    opened.Bytes = ReadIconFileBytes(path);
+    IconReadResult read = ReadIcon(opened.Bytes);
+    if (!read.Error.empty()) throw EIconLoadError(path, read.Error);
+    opened.Index = read.Entry;
+    opened.Picture = std::move(read.Picture);
+    return opened;
+}
