@@ -16,8 +16,9 @@ void Repaint(TForm1& form) {
     form.BigIconPaint(form.BigIcon);
 }
 
+// Built on every mouse move: plain appends cost a fraction of arg()'s parsing.
 QString PairText(int a, int b) {
-    return QString("%1, %2").arg(a).arg(b);
+    return QString::number(a) + QLatin1String(", ") + QString::number(b);
 }
 
 // Right and bottom exclusive. Dragged left of or above the anchor, the box
@@ -460,6 +461,13 @@ void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState,
     int iconY = 0;
     if (!MapToIcon(Sender, X, Y, iconX, iconY)) return;
     RecordOf(CurrentTool()).press(*this, Button, iconX, iconY);
+}
+
+bool TForm1::CancelDragByKey() {
+    if (Drawing == 0) return false;
+    CancelDrag(*this);
+    EndGesture();
+    return true;
 }
 
 void TForm1::BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) {
