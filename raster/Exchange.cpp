@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "raster/Exchange.h"
 
-#include "raster/Alpha.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "raster/Alpha.h"
 #include "raster/Resample.h"
 
 namespace {
