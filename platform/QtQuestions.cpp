@@ -113,7 +113,7 @@ bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
 }
 
 int TQtQuestions::ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) {
-    TEntryChooser chooser(QApplication::activeWindow(), fileName, rows, preselected);
+    TEntryChooser chooser(Owner(), fileName, rows, preselected);
     if (chooser.exec() != QDialog::Accepted) return -1;
     return chooser.ChosenRow();
 }

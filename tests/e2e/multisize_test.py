@@ -82,6 +82,11 @@ class MultiSizeTest(unittest.TestCase):
         chooser = self.program.wait_window(harness.ENTRY_TITLE)
         shot = chooser.settled_screenshot()
         shot.save(harness.artifact_path("multisize_chooser.png"))
+        main, listing = self.editor.window.geometry(), chooser.geometry()
+        centre = (main.left + main.width // 2, main.top + main.height // 2)
+        self.assertTrue(listing.left <= centre[0] < listing.left + listing.width and
+                        listing.top <= centre[1] < listing.top + listing.height,
+                        f"the list {listing} is not over the main window {main}")
         # The 32 x 32, Open's choice, is preselected; the 16 x 16 is the row above it.
         chooser.key("Up")
         chooser.settled_screenshot()
