@@ -46,7 +46,8 @@ class MultiSizeTest(unittest.TestCase):
 
     def save_as(self, path):
         self.editor.menus.choose("keys", "Файл", "Сохранить как...")
-        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, path)
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, path,
+                                   replace="Да" if path.exists() else None)
 
     def test_save_as_over_another_icon_replaces_it(self):
         favicon = self.home / "fav.ico"
