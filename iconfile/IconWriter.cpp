@@ -28,11 +28,6 @@ constexpr bool IsSupportedBitCount(int bitCount) {
     return bitCount == 24 || bitCount == 32;
 }
 
-// Every row of either plane is padded to a multiple of four bytes.
-std::size_t RowBytes(int width, int bitCount) {
-    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
-}
-
 std::size_t ColorPlaneBytes(const IconImage& image) {
     return RowBytes(image.Width, image.BitCount) * static_cast<std::size_t>(image.Height);
 }
