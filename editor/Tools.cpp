@@ -15,8 +15,9 @@ void Repaint(TForm1& form) {
     form.BigIconPaint(form.BigIcon);
 }
 
+// Built on every mouse move: plain appends cost a fraction of arg()'s parsing.
 QString PairText(int a, int b) {
-    return QString("%1, %2").arg(a).arg(b);
+    return QString::number(a) + QLatin1String(", ") + QString::number(b);
 }
 
 // Right and bottom exclusive. Dragged left of or above the anchor, the box

@@ -8,9 +8,7 @@
 
 namespace {
 
-// Rows of both planes are padded to four bytes: a 16 or 32 wide mask row
-// takes 4 bytes, and so do the colour rows of the documented sizes, which
-// need no padding.
+// Every row of either plane is padded to a multiple of four bytes.
 constexpr std::size_t RowBytes(int width, int bitCount) {
     return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
 }

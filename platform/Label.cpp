@@ -35,7 +35,10 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
 }
 
 bool TLabel::event(QEvent* event) {
-    if (ChangesLook(event)) background_ = {};
+    if (ChangesLook(event)) {
+        background_ = {};
+        text_.Reset();
+    }
     return QLabel::event(event);
 }
 
@@ -68,6 +71,7 @@ void TLabel::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
         painter.drawImage(QPoint(0, 0), background_);
+        if (text_.Draw(painter, *this, background_)) return;
     }
     QLabel::paintEvent(event);
 }

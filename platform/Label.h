@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QLabel>
 
+#include "platform/LabelText.h"
+
 // A label that paints what lies under it itself. A plain label is transparent,
 // so each change of its text makes Qt repaint the widgets beneath it too (a
 // group box's frame, drawn by the style from a file each time); this one keeps
@@ -27,4 +29,5 @@ class TLabel : public QLabel {
 
     // What the parent shows under the label, in device pixels; null when stale.
     QImage background_;
+    TLabelText text_;
 };

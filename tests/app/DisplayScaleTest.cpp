@@ -5,6 +5,7 @@
 // reports a device pixel by its corner), and the tool glyphs stay unsmoothed.
 #include <QAbstractButton>
 #include <QIcon>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
 #include <QTest>
@@ -163,6 +164,29 @@ TEST_F(DisplayScaleTest, PencilClickOnTheLastDevicePixelOfAPixelDrawsThatPixel) 
         EXPECT_EQ(drawn, std::vector<std::string>{"5,5"});
         form().WorkingSurface().SetPixel(5, 5, ColourOf(5, 5));
         form().WorkingSurface().Changed();
+    }
+}
+
+// The labels draw their text themselves: a position, an extent, a size, and
+// a text they leave to Qt, each as a plain label on the same spot shows it.
+TEST_F(DisplayScaleTest, ALabelShowsItsTextAsAPlainLabelOnTheSameSpot) {
+    QLabel* const label = form().Label2;
+    QWidget* const window = label->window();
+    const QRect spot(label->mapTo(window, QPoint(0, 0)), label->size());
+    for (const char* text : {"0, 0", "31, 17", "-12, -7", "16x16", "", "Шаг 4"}) {
+        SCOPED_TRACE(text);
+        label->setText(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        const QImage drawn = window->grab(spot).toImage();
+        label->hide();
+        QLabel plain(QString::fromUtf8(text), label->parentWidget());
+        plain.setGeometry(label->geometry());
+        plain.show();
+        QCoreApplication::processEvents();
+        const QImage expected = window->grab(spot).toImage();
+        plain.hide();
+        label->show();
+        EXPECT_EQ(drawn, expected);
     }
 }
 
