@@ -18,8 +18,10 @@ struct TSubcommand {
     const char* Name;
     const char* Summary;
 };
-extern const TSubcommand kSubcommands[1];
+extern const TSubcommand kSubcommands[3];
 
 // Each takes the arguments after its name and returns its exit status,
 // having said on standard error why it failed.
+int RunConvert(const std::vector<std::string>& arguments);
 int RunList(const std::vector<std::string>& arguments);
+int RunExtract(const std::vector<std::string>& arguments);

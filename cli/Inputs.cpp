@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QtGlobal>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "cli/Terminal.h"
 #include "iconfile/IconLoader.h"
 #include "iconfile/IconReader.h"
+#include "iconfile/PngEntry.h"
 
 namespace {
 
@@ -38,25 +41,60 @@ std::string ReasonOf(QImageReader::ImageReaderError error) {
 
 TRgbaPicture PictureFromImage(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    TRgbaPicture picture{image.width(), image.height(), {}};
-    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) *
-                           static_cast<std::size_t>(picture.Height));
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    TRgbaPicture picture{width, image.height(), {}};
+    picture.Pixels.resize(static_cast<std::size_t>(width) *
+                          static_cast<std::size_t>(picture.Height));
+    std::uint32_t* out = picture.Pixels.data();
+    for (int y = 0; y < picture.Height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        // 0xAARRGGBB to 0xAABBGGRR: red and blue change places.
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x];
-            picture.Pixels.push_back(
-                TRgbaPicture::Make(RGB(static_cast<std::uint8_t>(qRed(pixel)),
-                                       static_cast<std::uint8_t>(qGreen(pixel)),
-                                       static_cast<std::uint8_t>(qBlue(pixel))),
-                                   static_cast<std::uint8_t>(qAlpha(pixel))));
+            *out++ = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
         }
     }
     return picture;
 }
 
+// Qt's image plugins say what they dislike in English on standard error
+// ("libpng error: Read Error"); the reason the user reads is ours, in Russian.
+class TQuietQt {
+  public:
+    TQuietQt() : previous_(qInstallMessageHandler(Drop)) {}
+    ~TQuietQt() { qInstallMessageHandler(previous_); }
+    TQuietQt(const TQuietQt&) = delete;
+    TQuietQt& operator=(const TQuietQt&) = delete;
+
+  private:
+    static void Drop(QtMsgType, const QMessageLogContext&, const QString&) {}
+    QtMessageHandler previous_;
+};
+
+// As many pixels as Qt's readers would allocate for one picture.
+qint64 PixelLimit() {
+    return qint64{QImageReader::allocationLimit()} * 1024 * 1024 / 4;
+}
+
+// PNG as icon entries are read: it says nothing on standard error, where
+// Qt's reader lets libpng print in English.
+TRgbaPicture ReadPng(const std::string& path, std::span<const std::uint8_t> bytes) {
+    TPngPictureRead read = DecodePngPicture(bytes, static_cast<std::uint64_t>(PixelLimit()));
+    switch (read.Result) {
+        case TPngPictureRead::Status::Read:
+            break;
+        case TPngPictureRead::Status::TooLarge:
+            Refuse(path, "рисунок слишком большой");
+        case TPngPictureRead::Status::Damaged:
+            Refuse(path, ReasonOf(QImageReader::InvalidDataError));
+    }
+    return std::move(read.Picture);
+}
+
 TRgbaPicture DecodePicture(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) Refuse(path, "файл пуст");
+    if (HasPngSignature(bytes)) return ReadPng(path, bytes);
+    const TQuietQt quiet;
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -68,8 +106,7 @@ TRgbaPicture DecodePicture(const std::string& path, std::span<const std::uint8_t
     if (!ReadsOnlyItsOwnBytes(reader.format()))
         Refuse(path, "рисунки формата " + reader.format().toStdString() + " не принимаются");
     const QSize size = reader.size();
-    const qint64 limitPixels = qint64{QImageReader::allocationLimit()} * 1024 * 1024 / 4;
-    if (size.isValid() && qint64{size.width()} * size.height() > limitPixels)
+    if (size.isValid() && qint64{size.width()} * size.height() > PixelLimit())
         Refuse(path, "рисунок слишком большой");
     const QImage image = reader.read();
     if (image.isNull()) Refuse(path, ReasonOf(reader.error()));
@@ -112,14 +149,15 @@ std::vector<TSourcePicture> ReadSourcePictures(const std::string& path, int inpu
     if (!listing.Error.empty()) Refuse(path, listing.Error);
     // The deepest entry of each size that decodes.
     std::map<std::pair<int, int>, std::pair<int, TSourcePicture>> best;
+    std::vector<std::string> skipped;
     std::string firstFailure;
     for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
         const IconEntryInfo& info = listing.Entries[i];
-        const std::string origin = Quoted(path) + ", запись " + std::to_string(i + 1);
+        const std::string origin = Quoted(path) + ", изображение " + std::to_string(i + 1);
         IconReadResult read =
             info.Refusal.empty() ? ReadIconEntry(bytes, i) : IconReadResult{{}, info.Refusal};
         if (!read.Error.empty()) {
-            PrintError("convert", origin + " пропущена: " + read.Error + ".");
+            skipped.push_back("Пропущено " + origin + ": " + read.Error + ".");
             if (firstFailure.empty()) firstFailure = read.Error;
             continue;
         }
@@ -130,6 +168,7 @@ std::vector<TSourcePicture> ReadSourcePictures(const std::string& path, int inpu
     }
     if (best.empty())
         Refuse(path, firstFailure.empty() ? "в файле нет ни одного изображения" : firstFailure);
+    for (const std::string& warning : skipped) PrintError("convert", warning);
     std::vector<TSourcePicture> pictures;
     for (auto& [size, entry] : best) pictures.push_back(std::move(entry.second));
     return pictures;

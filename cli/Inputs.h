@@ -27,7 +27,7 @@ TRgbaPicture PictureFromIconPicture(const TIconPicture& picture);
 // A picture convert can make pages from, and how messages name it.
 struct TSourcePicture {
     TRgbaPicture Picture;
-    std::string Origin;  // «photo.png», or «app.ico», запись 3
+    std::string Origin;  // «photo.png», or «app.ico», изображение 3
     int Input = 0;       // which input it came from
 };
 

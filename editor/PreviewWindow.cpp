@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Рисунок › Просмотр: the icon as its file will show it, over the usual
 // backgrounds, in a window of its own that follows every change.
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTimer>
 
 #include "editor/Preview.h"
@@ -24,6 +26,8 @@ void TForm1::PreviewItemClick(QObject*) {
         PreviewWindow->setObjectName("PreviewWindow");
         PreviewImage = new TImage(PreviewWindow->Client(), kLargest.Width(), kLargest.Height());
         PreviewImage->setObjectName("PreviewImage");
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), PreviewWindow);
+        QObject::connect(escape, &QShortcut::activated, PreviewWindow, &QWidget::close);
     }
     if (!PreviewWindow->isVisible()) {
         // Sized for the picture before it is placed, so it lands wholly on the screen.

@@ -44,6 +44,17 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     TForm::keyPressEvent(event);
 }
 
+// Before any control sees the key: after a menu was used from the keyboard the
+// menu bar keeps the focus, and would take Esc for itself.
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && CancelDragByKey()) {
+        event->accept();
+        return true;
+    }
+    return TForm::event(event);
+}
+
 void TForm1::N15Click(QObject*) {
     SelectTool(Tool::Pencil);
 }

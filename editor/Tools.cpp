@@ -462,6 +462,13 @@ void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState,
     RecordOf(CurrentTool()).press(*this, Button, iconX, iconY);
 }
 
+bool TForm1::CancelDragByKey() {
+    if (Drawing == 0) return false;
+    CancelDrag(*this);
+    EndGesture();
+    return true;
+}
+
 void TForm1::BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y) {
     int iconX = 0;
     int iconY = 0;

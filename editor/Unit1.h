@@ -61,6 +61,7 @@ class TForm1 : public TForm {
     QMenu* NewMenu;
     TMenuItem* N16x161;
     TMenuItem* N32x321;
+    TMenuItem* NewKeyItem;  // Ctrl+N: a new picture of the size being drawn
     TMenuItem* N2;
     TMenuItem* OpenEntryItem;
     TMenuItem* N3;
@@ -139,6 +140,8 @@ class TForm1 : public TForm {
     void BigIconMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void BigIconMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void DrawFigure(int IconX, int IconY);
+    // Esc during a drag: as a second button does; false when nothing is dragged.
+    bool CancelDragByKey();
     void PickColor(TMouseButton Button, int IconX, int IconY);
 
     // Picture commands (editor/ImageCommands.cpp).
@@ -298,6 +301,8 @@ class TForm1 : public TForm {
   protected:
     // A tool's key puts its button down, as its menu item does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Esc during a drag, whichever control of the window has the keyboard.
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "editor/Caption.h"
 #include "editor/Unit1.h"
+#include "iconfile/IconWriter.h"
 #include "iconfile/SafeFileWriter.h"
 #include "iconfile/SystemReason.h"
 
@@ -28,7 +29,17 @@ int TForm1::WriteIconFile(const std::vector<IconFileEntry>& Entries, const QStri
                            FileName);
         return 1;
     }
-    return WriteFileReporting(Document.FileBytes(Entries), FileName) ? 0 : 1;
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Document.FileBytes(Entries);
+    } catch (const EIconFileTooLarge& tooLarge) {
+        // Refused before anything was written: the file stays as it was.
+        ShowNotice("Ошибка записи файла: %d", EFBIG,
+                   QString("Не удалось сохранить «%1»: %2.")
+                       .arg(ShownFileName(FileName), QString::fromUtf8(tooLarge.what())));
+        return 1;
+    }
+    return WriteFileReporting(bytes, FileName) ? 0 : 1;
 }
 
 bool TForm1::WriteFileReporting(const std::vector<std::uint8_t>& Bytes, const QString& FileName) {

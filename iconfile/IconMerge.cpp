@@ -12,11 +12,12 @@ bool IsOfSize(const IconEntryInfo& entry, int iconSize) {
     return entry.Width == iconSize && entry.Height == iconSize;
 }
 
-IconFileEntry KeptEntry(std::span<const std::uint8_t> target, const IconEntryInfo& entry) {
-    IconFileEntry kept;
+// Borrowed, not copied: entries that share their bytes in the target go on
+// sharing them in what is written.
+IconEntryView KeptEntry(std::span<const std::uint8_t> target, const IconEntryInfo& entry) {
+    IconEntryView kept;
     std::copy_n(entry.Directory.begin(), kept.Directory.size(), kept.Directory.begin());
-    const auto image = target.subspan(entry.Offset, entry.Size);
-    kept.Image.assign(image.begin(), image.end());
+    kept.Image = target.subspan(entry.Offset, entry.Size);
     return kept;
 }
 
@@ -24,7 +25,7 @@ using IconLayout::DirectoryEntry;
 
 // The hot spot of the first entry replaced; with none replaced, the first
 // entry's, scaled to the picture's size so it points at the same place.
-void TakeHotSpot(const IconListing& listing, int iconSize, IconFileEntry& picture) {
+void TakeHotSpot(const IconListing& listing, int iconSize, IconEntryView& picture) {
     const auto replaced =
         std::find_if(listing.Entries.begin(), listing.Entries.end(),
                      [&](const IconEntryInfo& entry) { return IsOfSize(entry, iconSize); });
@@ -60,10 +61,10 @@ std::vector<std::uint8_t> MergeIconFile(std::span<const std::uint8_t> target,
                     [&](const IconEntryInfo& entry) { return IsOfSize(entry, iconSize); });
     if (!isCursor && !othersExist) return single;
 
-    IconFileEntry placed = picture;
+    IconEntryView placed{picture.Directory, picture.Image};
     if (isCursor) TakeHotSpot(listing, iconSize, placed);
 
-    std::vector<IconFileEntry> entries;
+    std::vector<IconEntryView> entries;
     entries.reserve(listing.Entries.size() + 1);
     bool pictureWritten = false;
     for (const IconEntryInfo& entry : listing.Entries) {
@@ -83,5 +84,5 @@ std::vector<std::uint8_t> MergeIconFile(std::span<const std::uint8_t> target,
     // The directory counts to 65535: a file already that full cannot take
     // one more, and is written as the picture alone, as before.
     if (entries.size() > 0xFFFF) return single;
-    return ComposeIconFile(listing.Type, entries);
+    return ComposeIconFileSharing(listing.Type, entries);
 }

@@ -168,6 +168,9 @@ IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int hei
     return entry;
 }
 
+EIconFileTooLarge::EIconFileTooLarge()
+    : std::runtime_error("изображения заняли бы больше 4 ГиБ, а столько файл иконки не адресует") {}
+
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries) {
     return ComposeIconFile(type, entries, {});
@@ -176,36 +179,81 @@ std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
 std::vector<std::uint8_t> ComposeIconFile(
     std::uint16_t type, std::span<const IconFileEntry> entries,
     std::span<const std::optional<std::size_t>> sharesImageOf) {
-    auto shared = [&](std::size_t i) -> std::optional<std::size_t> {
-        if (i >= sharesImageOf.size() || !sharesImageOf[i]) return std::nullopt;
-        assert(*sharesImageOf[i] < i);
-        return sharesImageOf[i];
-    };
-    std::size_t offset = IconLayout::DirectoryEntryAt(entries.size());
-    std::size_t total = offset;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!shared(i)) total += entries[i].Image.size();
+    std::vector<IconEntryView> views(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t owner = i;
+        if (i < sharesImageOf.size() && sharesImageOf[i]) {
+            assert(*sharesImageOf[i] < i);
+            owner = *sharesImageOf[i];
+        }
+        views[i].Directory = entries[i].Directory;
+        views[i].Image = entries[owner].Image;
+    }
+    return ComposeIconFileSharing(type, views);
+}
 
-    std::vector<std::uint8_t> out(offset);
-    out.reserve(total);
+std::vector<std::uint8_t> ComposeIconFileSharing(std::uint16_t type,
+                                                 std::span<const IconEntryView> entries) {
+    const auto address = [](const std::uint8_t* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    // Runs of bytes that overlap in memory, found over the entries in
+    // address order; bytes that only touch are separate objects, not shared.
+    struct Run {
+        const std::uint8_t* Begin;
+        const std::uint8_t* End;
+        std::uint64_t At = 0;
+        bool Placed = false;
+    };
+    std::vector<std::size_t> byAddress;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].Image.empty()) byAddress.push_back(i);
+    std::sort(byAddress.begin(), byAddress.end(), [&](std::size_t a, std::size_t b) {
+        return address(entries[a].Image.data()) < address(entries[b].Image.data());
+    });
+    std::vector<Run> runs;
+    std::vector<std::size_t> runOf(entries.size());
+    for (const std::size_t i : byAddress) {
+        const std::span<const std::uint8_t> image = entries[i].Image;
+        const std::uint8_t* end = image.data() + image.size();
+        if (runs.empty() || address(image.data()) >= address(runs.back().End)) {
+            runs.push_back({image.data(), end});
+        } else if (address(end) > address(runs.back().End)) {
+            runs.back().End = end;
+        }
+        runOf[i] = runs.size() - 1;
+    }
+
+    std::uint64_t offset = IconLayout::DirectoryEntryAt(entries.size());
+    std::vector<std::size_t> placement;
+    std::vector<std::uint64_t> imageAt(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // An empty image lies where the next would start.
+        imageAt[i] = offset;
+        if (entries[i].Image.empty()) continue;
+        Run& run = runs[runOf[i]];
+        if (!run.Placed) {
+            run.Placed = true;
+            run.At = offset;
+            offset += static_cast<std::uint64_t>(run.End - run.Begin);
+            placement.push_back(runOf[i]);
+        }
+        imageAt[i] = run.At + static_cast<std::uint64_t>(entries[i].Image.data() - run.Begin);
+    }
+    if (offset > 0xFFFFFFFFu) throw EIconFileTooLarge();
+
+    std::vector<std::uint8_t> out(IconLayout::DirectoryEntryAt(entries.size()));
+    out.reserve(static_cast<std::size_t>(offset));
     const std::span<std::uint8_t> directory(out);
     Put(directory, Directory::Type, type);
     Put(directory, Directory::Count, static_cast<std::uint32_t>(entries.size()));
-    std::vector<std::size_t> placedAt(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const IconFileEntry& entry = entries[i];
+        const IconEntryView& entry = entries[i];
         const auto stored =
             directory.subspan(IconLayout::DirectoryEntryAt(i), DirectoryEntry::Bytes);
         std::copy(entry.Directory.begin(), entry.Directory.end(), stored.begin());
-        const std::optional<std::size_t> owner = shared(i);
-        placedAt[i] = owner ? placedAt[*owner] : offset;
-        const std::size_t bytes = owner ? entries[*owner].Image.size() : entry.Image.size();
-        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(bytes));
-        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(placedAt[i]));
-        if (!owner) offset += entry.Image.size();
+        Put(stored, DirectoryEntry::ImageBytes, static_cast<std::uint32_t>(entry.Image.size()));
+        Put(stored, DirectoryEntry::ImageAt, static_cast<std::uint32_t>(imageAt[i]));
     }
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!shared(i)) out.insert(out.end(), entries[i].Image.begin(), entries[i].Image.end());
+    for (const std::size_t r : placement) out.insert(out.end(), runs[r].Begin, runs[r].End);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "iconfile/IconLayout.h"
@@ -64,6 +65,20 @@ struct IconFileEntry {
     std::vector<std::uint8_t> Image;
 };
 
+// An entry whose image bytes are borrowed, as a kept entry's are from the
+// file being written over: they must outlive the call that reads them.
+struct IconEntryView {
+    std::array<std::uint8_t, IconLayout::DirectoryEntry::DescriptionBytes> Directory{};
+    std::span<const std::uint8_t> Image;
+};
+
+// Raised when the images would end past what the directory's 32-bit offsets
+// reach; what() is the Russian reason, lower case, without a full stop.
+class EIconFileTooLarge : public std::runtime_error {
+  public:
+    EIconFileTooLarge();
+};
+
 using IconLayout::kCursorFileType;
 using IconLayout::kIconFileType;
 
@@ -76,14 +91,22 @@ IconFileEntry MakePngIconEntry(std::vector<std::uint8_t> png, int width, int hei
 
 // A file of the type holding the entries in their order, each image stored
 // after the directory in the same order; sizes and offsets are computed here.
+// Throws EIconFileTooLarge, having copied nothing, past 4 GiB.
 std::vector<std::uint8_t> ComposeIconFile(std::uint16_t type,
                                           std::span<const IconFileEntry> entries);
 
 // As above, but an entry whose sharesImageOf is set points at the image of
-// that earlier entry, and its own is not stored again.
+// that earlier entry, and its own is not stored again. Throws as above.
 std::vector<std::uint8_t> ComposeIconFile(
     std::uint16_t type, std::span<const IconFileEntry> entries,
     std::span<const std::optional<std::size_t>> sharesImageOf);
+
+// The same for borrowed images, where entries whose bytes overlap in memory
+// (a file's entries pointing at one image, or into each other's) keep
+// sharing them: each run of overlapping bytes is stored once, where its
+// first entry comes, so the file is never larger than the distinct bytes.
+std::vector<std::uint8_t> ComposeIconFileSharing(std::uint16_t type,
+                                                 std::span<const IconEntryView> entries);
 
 // The bytes of a single-image icon file holding image: 3262 for a 32 × 32
 // 24-bit image, 894 for a 16 × 16 one.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -131,16 +132,13 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-// Returns errno, or 0 with the whole file in content.
-int ReadAll(int fd, std::vector<std::uint8_t>& content) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0) return errno;
-    content.resize(static_cast<std::size_t>(status.st_size) + 1);
+// Returns errno, or 0 with the file's first bytes, up to count, in head.
+int ReadHead(int fd, std::size_t count, std::vector<std::uint8_t>& head) {
+    head.resize(count);
     std::size_t filled = 0;
-    for (;;) {
-        if (filled == content.size()) content.resize(content.size() * 2);
+    while (filled < count) {
         const ssize_t got =
-            pread(fd, content.data() + filled, content.size() - filled, static_cast<off_t>(filled));
+            pread(fd, head.data() + filled, count - filled, static_cast<off_t>(filled));
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -148,11 +146,13 @@ int ReadAll(int fd, std::vector<std::uint8_t>& content) {
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
     }
-    content.resize(filled);
+    head.resize(filled);
     return 0;
 }
 
-// Returns errno, or 0 when the file holds exactly bytes and they are on disk.
+// Returns errno, or 0 when the file holds exactly bytes and they are on
+// disk. Until then only the old bytes that the new ones cover are changed,
+// so putting those back restores the file.
 int Overwrite(int fd, std::span<const std::uint8_t> bytes, std::size_t oldSize) {
     if (bytes.size() > oldSize) {
         // Asks for the room first, so that a full disk is found before the old
@@ -163,8 +163,13 @@ int Overwrite(int fd, std::span<const std::uint8_t> bytes, std::size_t oldSize) 
         }
     }
     if (const int error = WriteAll(fd, bytes)) return error;
-    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
     if (fsync(fd) != 0) return errno;
+    if (bytes.size() < oldSize) {
+        if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+        // The new bytes are on disk; should the shorter length not be, the
+        // old tail after them is nothing a reader of the directory looks at.
+        (void)fsync(fd);
+    }
     return 0;
 }
 
@@ -175,15 +180,22 @@ FileWriteResult WriteInPlace(const Target& target, std::span<const std::uint8_t>
     struct stat status {};
     int error = fstat(fd, &status) != 0 ? errno : 0;
     if (!error && !S_ISREG(status.st_mode)) error = EOPNOTSUPP;
-    std::vector<std::uint8_t> old;
-    if (!error) error = ReadAll(fd, old);
+    // Only what the new bytes will cover is kept to put back, so a large old
+    // file costs no more memory than the new one.
+    const auto oldSize = static_cast<std::size_t>(status.st_size);
+    std::vector<std::uint8_t> covered;
+    if (!error) error = ReadHead(fd, std::min(oldSize, bytes.size()), covered);
     if (error) {
         close(fd);
         return {Status::CannotCreate, error, FileAction::Overwrite};
     }
-    error = Overwrite(fd, bytes, old.size());
+    error = Overwrite(fd, bytes, oldSize);
     // Putting the old bytes back needs no more room than they had.
-    if (error) (void)Overwrite(fd, old, old.size());
+    if (error) {
+        (void)WriteAll(fd, covered);
+        (void)ftruncate(fd, static_cast<off_t>(oldSize));
+        (void)fsync(fd);
+    }
     // Once fsync has succeeded the bytes are on disk, so a failing close
     // (Linux frees the descriptor anyway) changes nothing.
     close(fd);

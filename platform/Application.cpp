@@ -6,7 +6,6 @@
 #include <QSettings>
 #include <QTranslator>
 
-#include "platform/Form.h"
 #include "platform/Keys.h"
 
 TApplication* Application = nullptr;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QString>
+#include <QWidget>
 #include <exception>
 #include <map>
 #include <memory>
@@ -11,8 +12,6 @@
 #include <vector>
 
 #include "platform/Questions.h"
-
-#include "platform/Form.h"
 
 inline constexpr int crDefault = 0;
 inline constexpr int crArrow = -2;
@@ -40,7 +39,8 @@ class TApplication : public QApplication {
     int TerminateRequests() const { return terminateRequests_; }
 
     // Creates a form that lives until the application ends; the first one
-    // created is the main form.
+    // created is the main form. Known here as a window only: the forms ask the
+    // application, never the other way round.
     template <class Form>
     void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
@@ -48,9 +48,9 @@ class TApplication : public QApplication {
         if (!mainForm_) mainForm_ = reference;
         forms_.push_back(std::move(form));
     }
-    TForm* MainForm() const { return mainForm_; }
+    QWidget* MainForm() const { return mainForm_; }
     // Tests put a window of their own in the main form's place.
-    TForm* SetMainForm(TForm* form) { return std::exchange(mainForm_, form); }
+    QWidget* SetMainForm(QWidget* form) { return std::exchange(mainForm_, form); }
     void Run();
 
     // Runs an event handler. An error escaping it ends the handler and is shown
@@ -79,8 +79,8 @@ class TApplication : public QApplication {
   private:
     std::unique_ptr<TQuestions> questions_;
     std::map<int, QCursor> cursors_;
-    std::vector<std::unique_ptr<TForm>> forms_;
-    TForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+    QWidget* mainForm_ = nullptr;
     int terminateRequests_ = 0;
 };
 

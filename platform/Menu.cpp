@@ -6,7 +6,7 @@
 
 #include "platform/Application.h"
 
-TMenuItem::TMenuItem(QMenu* menu, const QString& caption, int helpContext)
+TMenuItem::TMenuItem(QWidget* menu, const QString& caption, int helpContext)
     : QAction(caption, menu) {
     SetHelpContext(this, helpContext);
     menu->addAction(this);

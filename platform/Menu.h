@@ -8,12 +8,13 @@
 
 #include "platform/Controls.h"
 
-// A menu item with its help topic; OnClick runs when it is chosen. A checkable
+// A menu item with its help topic; OnClick runs when it is chosen. Given a
+// window instead of a menu, it is a key of that window with no item shown. A checkable
 // item's check mark belongs to its handler, as on the classic toolkit: choosing
 // it does not toggle the mark by itself.
 class TMenuItem : public QAction {
   public:
-    TMenuItem(QMenu* menu, const QString& caption, int helpContext);
+    TMenuItem(QWidget* menu, const QString& caption, int helpContext);
 
     TNotifyEvent OnClick;
     bool Checked() const { return isChecked(); }

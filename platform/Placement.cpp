@@ -8,7 +8,7 @@
 #include "platform/Application.h"
 
 void PlaceBesideMainWindow(QWidget* window, TBeside side) {
-    const TForm* main = Application->MainForm();
+    const QWidget* main = Application->MainForm();
     if (!main) return;
     constexpr int kGap = 8;
     const QRect screen = main->screen()->availableGeometry();

@@ -1,25 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "raster/Raster.h"
+#include "raster/RgbaPicture.h"
 
 // Pictures exchanged with other programs (image files, the clipboard), with
 // one rule for transparency both ways.
-
-// A picture from or for another program: straight (not premultiplied) alpha, top row
-// first, each pixel a colour in the low 24 bits (0x00BBGGRR) and alpha in the top byte.
-struct TRgbaPicture {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-
-    static constexpr std::uint32_t Make(TColor color, std::uint8_t alpha) {
-        return (color & 0x00FFFFFFu) | (std::uint32_t{alpha} << 24);
-    }
-};
 
 // The icon size a picture of that size becomes: 16 when neither side is
 // longer than 16, else 32.

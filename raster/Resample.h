@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "raster/Exchange.h"
 #include "raster/Rect.h"
+#include "raster/RgbaPicture.h"
 
 // Making one size of a picture from another. The same picture gives the same
 // bytes on every machine: the arithmetic is integer throughout and the sRGB

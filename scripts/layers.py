@@ -5,10 +5,12 @@
   scripts/layers.py              the include graph, one edge a line with its count
   scripts/layers.py --dot        the same for Graphviz (| dot -Tpng > layers.png)
   scripts/layers.py --check DIR  fails on an include or a call that runs upward, on
-                                 a Qt include path for raster/ or iconfile/, on Qt's
-                                 widgets or an application object in cli/, or on a
-                                 source file its folder's list leaves out, in the
-                                 build tree DIR (ctest runs this)
+                                 a circle of includes between files (a header and its
+                                 source counting as one), on a Qt include path for
+                                 raster/ or iconfile/, on Qt's widgets or an
+                                 application object in cli/, or on a source file its
+                                 folder's list leaves out, in the build tree DIR
+                                 (ctest runs this)
 """
 import json
 import re
@@ -41,6 +43,7 @@ LIBRARIES = {
     "cli": "cli/libtessora_cli.a",
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z]+)/', re.M)
+FILE_INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z]+/[^"]+)\.[ch]\w*"', re.M)
 
 
 def include_edges():
@@ -51,6 +54,31 @@ def include_edges():
                 if used != folder:
                     edges[(folder, used, source.relative_to(ROOT).as_posix())] += 1
     return edges
+
+
+def include_circles():
+    """Files that reach themselves through includes; a header and its source are one."""
+    uses = {}
+    for folder in ALLOWED:
+        for source in (ROOT / folder).glob("*.[ch]*"):
+            unit = f"{folder}/{source.stem}"
+            found = FILE_INCLUDE.findall(source.read_text(encoding="utf-8"))
+            uses.setdefault(unit, set()).update(used for used in found if used != unit)
+    circles, done = [], set()
+
+    def visit(unit, path):
+        if unit in path:
+            circles.append(path[path.index(unit):] + [unit])
+            return
+        if unit in done:
+            return
+        for used in sorted(uses.get(unit, ())):
+            visit(used, path + [unit])
+        done.add(unit)
+
+    for unit in sorted(uses):
+        visit(unit, [])
+    return circles
 
 
 def symbols(library, defined):
@@ -73,6 +101,8 @@ def check(build):
     for folder, used, source in include_edges():
         if used not in ALLOWED[folder]:
             problems.append(f"{source} includes {used}/, above or beside {folder}/")
+    for circle in include_circles():
+        problems.append("a circle of includes: " + " -> ".join(circle))
     entries = json.loads((build / "compile_commands.json").read_text())
     compiled = {Path(entry["file"]).resolve() for entry in entries}
     for folder in ALLOWED:

@@ -188,6 +188,10 @@ void TForm1::CreateMenu() {
     NewMenu = AddSubmenu(FileMenu, "Со&здать", kHelpNewIcon);
     N16x161 = item(NewMenu, "&16x16 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
     N32x321 = item(NewMenu, "&32x32 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
+    // Each item of the submenu names its size; the key keeps the one being drawn.
+    NewKeyItem = new TMenuItem(this, "Создать", kHelpNewIcon);
+    NewKeyItem->setShortcut(Qt::CTRL | Qt::Key_N);
+    NewKeyItem->OnClick = [this](QObject*) { N16x161Click(IconSize == 16 ? N16x161 : N32x321); };
     FileMenu->addSeparator();
     N2 = item(FileMenu, "&Открыть", kHelpOpenIcon, &TForm1::N2Click);
     // The documented key first: the menu shows it; the others are the ones

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 #include <optional>
 
@@ -112,7 +113,7 @@ TEST_F(DocumentCommandsTest, QuestionIsAskedOnlyWhileTheDrawingIsModified) {
 }
 
 struct GuardedCommand {
-    const char* command;  // "new", "open", "exit" or "close"
+    const char* command;  // "new", "ctrl+n", "open", "exit" or "close"
     int answer;
     bool proceeds;
 };
@@ -133,6 +134,11 @@ TEST_P(GuardedCommandTest, AnswerDecidesWhetherTheCommandGoesOn) {
     if (command == "new") {
         form().N32x321->trigger();
         proceeded = form().IconSize == 32;
+    } else if (command == "ctrl+n") {
+        form().WorkingSurface().SetPixel(3, 3, 0x123456);
+        QTest::keyClick(form().windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        proceeded = form().WorkingSurface().Pixel(3, 3) != 0x123456u;
+        EXPECT_EQ(form().IconSize, 16) << "New at the size being drawn";
     } else if (command == "open") {
         form().N2->trigger();
         proceeded = Asked(Kind::OpenDialog) == 1;
@@ -157,17 +163,21 @@ TEST_P(GuardedCommandTest, AnswerDecidesWhetherTheCommandGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     EveryAnswer, GuardedCommandTest,
     ::testing::Values(GuardedCommand{"new", IDYES, true}, GuardedCommand{"new", IDNO, true},
-                      GuardedCommand{"new", IDCANCEL, false}, GuardedCommand{"open", IDYES, true},
-                      GuardedCommand{"open", IDNO, true}, GuardedCommand{"open", IDCANCEL, false},
-                      GuardedCommand{"exit", IDYES, true}, GuardedCommand{"exit", IDNO, true},
-                      GuardedCommand{"exit", IDCANCEL, false}, GuardedCommand{"close", IDYES, true},
-                      GuardedCommand{"close", IDNO, true},
+                      GuardedCommand{"new", IDCANCEL, false}, GuardedCommand{"ctrl+n", IDYES, true},
+                      GuardedCommand{"ctrl+n", IDNO, true},
+                      GuardedCommand{"ctrl+n", IDCANCEL, false},
+                      GuardedCommand{"open", IDYES, true}, GuardedCommand{"open", IDNO, true},
+                      GuardedCommand{"open", IDCANCEL, false}, GuardedCommand{"exit", IDYES, true},
+                      GuardedCommand{"exit", IDNO, true}, GuardedCommand{"exit", IDCANCEL, false},
+                      GuardedCommand{"close", IDYES, true}, GuardedCommand{"close", IDNO, true},
                       GuardedCommand{"close", IDCANCEL, false}),
     [](const auto& info) {
         const char* answer = info.param.answer == IDYES  ? "Yes"
                              : info.param.answer == IDNO ? "No"
                                                          : "Cancel";
-        return std::string(info.param.command) + answer;
+        std::string command = info.param.command;
+        std::erase(command, '+');
+        return command + answer;
     });
 
 TEST_F(DocumentCommandsTest, YesThenCancelledSaveDialogAsksAgain) {
@@ -235,6 +245,20 @@ TEST_F(DocumentCommandsTest, NewClearsWithTheOldSizeAndStartsAFreshDocument) {
     EXPECT_EQ(form().Zoom, 16);
     EXPECT_EQ(form().BigIcon->size(), QSize(256, 256));
     EXPECT_EQ(form().Label1->text(), "16x16");
+}
+
+TEST_F(DocumentCommandsTest, CtrlNIsNewAtTheSizeBeingDrawn) {
+    for (TMenuItem* size : {form().N32x321, form().N16x161, form().N32x321}) {
+        size->trigger();
+        const int iconSize = form().IconSize;
+        form().BackColor = 0x00FF00;
+        form().WorkingSurface().SetPixel(3, 3, 0x123456);
+        QTest::keyClick(form().windowHandle(), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(form().IconSize, iconSize);
+        EXPECT_EQ(form().WorkingSurface().Pixel(3, 3), 0x00FF00u) << iconSize;
+        EXPECT_EQ(form().HasFileName, 0);
+    }
+    EXPECT_TRUE(questions().asked.empty());
 }
 
 TEST_F(DocumentCommandsTest, SaveAfterNewAsksForANameOfferingNewIcon) {

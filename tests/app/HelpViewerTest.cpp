@@ -16,6 +16,7 @@
 
 #include "ScriptedQuestions.h"
 #include "platform/Application.h"
+#include "platform/Form.h"
 #include "platform/HelpViewer.h"
 
 namespace {
@@ -196,7 +197,7 @@ TEST_F(HelpViewerTest, OpensBesideTheMainWindowAndWhollyOnItsScreen) {
         main.setGeometry(c.mainWindow);
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-        TForm* previous = Application->SetMainForm(&main);
+        QWidget* previous = Application->SetMainForm(&main);
         QTextBrowser& help = Show(kHelpFile, 0);
         Application->SetMainForm(previous);
         const QRect screen = main.screen()->availableGeometry();

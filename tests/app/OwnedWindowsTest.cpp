@@ -135,7 +135,7 @@ class OwnedWindowsTest : public FormTest {
     QTemporaryDir folder_;
 
   private:
-    TForm* previousMain_ = nullptr;
+    QWidget* previousMain_ = nullptr;
     std::unique_ptr<TQuestions> scripted_;
 };
 

@@ -61,6 +61,16 @@ TEST_F(PreviewWindowTest, AskedAgainTheSameWindowComesForward) {
     EXPECT_EQ(form().findChildren<TForm*>().size(), 1);
 }
 
+TEST_F(PreviewWindowTest, EscClosesItAndTheEditorStays) {
+    Open();
+    QWidget* window = form().PreviewWindow;
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 1000));
+    EXPECT_TRUE(form().isVisible());
+    Open();
+    EXPECT_EQ(form().PreviewWindow, window) << "closed, not destroyed";
+}
+
 TEST_F(PreviewWindowTest, FollowsEveryChangeTheFileDependsOn) {
     Open();
     form().N9->trigger();

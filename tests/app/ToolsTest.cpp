@@ -278,16 +278,19 @@ TEST_P(ToolsTest, FigureInTheRightButtonUsesBackColour) {
     EXPECT_EQ(Shown(surface(), RegionOf(expected)), expected);
 }
 
+// Esc in place of a second button.
+constexpr Qt::MouseButton Esc = Qt::NoButton;
+
 struct Cancel {
     const char* name;
     Tool tool;
     Qt::MouseButton first;
-    Qt::MouseButton second;
+    Qt::MouseButton second;  // or Esc
     const char* extentAfter;
     Rows expected;
 };
 
-TEST_P(ToolsTest, SecondButtonEndsTheDragAndBothReleasesDoNothing) {
+TEST_P(ToolsTest, SecondButtonOrEscEndsTheDragAndTheReleasesDoNothing) {
     const Cancel cancels[] = {
         {"figure goes back to the picture at its press",
          Tool::Rect,
@@ -331,6 +334,48 @@ TEST_P(ToolsTest, SecondButtonEndsTheDragAndBothReleasesDoNothing) {
              "......#.",
              "........",
          }},
+        {"Esc takes a figure back",
+         Tool::Rect,
+         L,
+         Esc,
+         "4, 3",
+         {
+             "#.......",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+         }},
+        {"Esc during a right figure drag",
+         Tool::Ellipse,
+         R,
+         Esc,
+         "4, 3",
+         {
+             "#.......",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+             "........",
+         }},
+        {"Esc stops the pencil",
+         Tool::Pencil,
+         L,
+         Esc,
+         "",
+         {
+             "#.......",
+             "........",
+             "..#####.",
+             "......#.",
+             "......#.",
+             "......#.",
+             "........",
+         }},
     };
     for (const Cancel& c : cancels) {
         SCOPED_TRACE(c.name);
@@ -339,11 +384,16 @@ TEST_P(ToolsTest, SecondButtonEndsTheDragAndBothReleasesDoNothing) {
         form().BackColor = clBlack;
         form().Label3->setText("");
         Use(c.tool);
-        Run({Down(c.first, 2, 2), To(4, 2), To(6, 2), To(6, 5), Down(c.second, 6, 5)});
+        Run({Down(c.first, 2, 2), To(4, 2), To(6, 2), To(6, 5)});
+        if (c.second == Esc)
+            QTest::keyClick(&form(), Qt::Key_Escape);
+        else
+            Run({Down(c.second, 6, 5)});
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Snapshot, nullptr);
         const Rows afterCancel = Shown(surface(), RegionOf(c.expected));
-        Run({To(7, 6), Up(c.second, 7, 6), To(3, 6), Up(c.first, 3, 6)});
+        if (c.second != Esc) Run({To(7, 6), Up(c.second, 7, 6)});
+        Run({To(3, 6), Up(c.first, 3, 6)});
         EXPECT_EQ(afterCancel, c.expected);
         EXPECT_EQ(Shown(surface(), RegionOf(c.expected)), c.expected) << "after the releases";
         EXPECT_EQ(form().Modified, 1);

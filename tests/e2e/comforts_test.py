@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Flip and rotate from the real menu, Shift held for a straight line, and the preview window
-that follows a stroke, on the real window."""
+"""Flip and rotate from the real menu, Shift held for a straight line, Esc during a figure drag,
+the preview window that follows a stroke and closes with Esc, and Ctrl+N, on the real window."""
 
 import unittest
 
@@ -60,6 +60,42 @@ class ComfortsTest(unittest.TestCase):
         self.assertEqual(shown(0, 5, 4), WHITE)
         self.assertEqual(shown(3, 5, 4), BLACK)
         self.assertIn(shown(4, 5, 4), CHECKER)
+
+    def test_esc_takes_back_a_figure_being_dragged(self):
+        blank = harness.blank_picture()
+        self.editor.choose_tool("Rect")
+        self.editor.hold(BIG, 2, 2)
+        try:
+            self.editor.move_to(BIG, 12, 9)
+            dragged = harness.paint(harness.blank_picture(),
+                                    harness.frame(2, 2, 12, 9), BLACK)
+            self.editor.assert_views(self, dragged, "comforts_esc_dragged.png")
+            self.editor.key("Escape")
+            self.editor.assert_views(self, blank, "comforts_esc_cancelled.png")
+            self.editor.move_to(BIG, 14, 12)
+        finally:
+            self.editor.let_go()
+        self.editor.park_pointer()
+        self.editor.assert_views(self, blank, "comforts_esc_released.png")
+
+    def test_esc_closes_the_preview(self):
+        self.editor.menus.choose("keys", "Рисунок", "Просмотр...")
+        preview = self.program.wait_window("^Просмотр$", besides=[self.editor.window])
+        preview.settled_screenshot()
+        preview.key("Escape")
+        self.program.wait_no_window("^Просмотр$")
+        self.assertTrue(self.program.running())
+        self.assertTrue(self.program.windows(harness.MAIN_TITLE), "the editor went too")
+
+    def test_ctrl_n_asks_then_makes_a_new_picture_of_the_size_being_drawn(self):
+        self.editor.menus.choose("keys", "Рисунок", "Преобразовать к", "16x16 пикселей")
+        self.editor.icon_size, self.editor.zoom = 16, 16
+        self.editor.click_view(BIG, 3, 3)
+        self.editor.assert_views(
+            self, harness.paint(harness.blank_picture(16), [(3, 3)], BLACK), "comforts_new_16.png")
+        self.editor.key("ctrl+n")
+        harness.answer_question(self.program, "Нет")
+        self.editor.assert_views(self, harness.blank_picture(16), "comforts_ctrl_n.png")
 
 
 if __name__ == "__main__":

@@ -41,8 +41,11 @@ class PointerJumpTest(unittest.TestCase):
     def label_after_moving_inside(self, view, pixel):
         """The label for pixel, with the pointer come from the pixel beside it in the view."""
         x, y = pixel
+        # The pointer comes from elsewhere, so each look waits for the label to change: a look
+        # taken before the program has seen the move would be the last one's.
+        earlier = self.settled_label()
         self.move(*self.editor.view_point(view, x + 1, y))
-        before = self.settled_label()
+        before = self.settled_label(unlike=earlier)
         self.move(*self.editor.view_point(view, x, y))
         return self.settled_label(unlike=before)
 
@@ -124,11 +127,12 @@ class FractionalScaleJumpTest(unittest.TestCase):
         for view, pixel, column in EDGE_COLUMNS:
             device = (column, device_centre(view, pixel)[1])
             with self.subTest(view=view):
+                earlier = self.settled_label()
                 self.move(device[0] - 1, device[1])
-                before = self.settled_label()
+                before = self.settled_label(unlike=earlier)
                 self.move(*device)
                 expected = self.settled_label(unlike=before)
-                self.move(device[0], device[1] - 3)
+                self.move(device[0], device[1] + 30)
                 elsewhere = self.settled_label(unlike=expected)
                 self.move(*jump_from)
                 self.move(*device)

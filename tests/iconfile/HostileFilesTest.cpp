@@ -13,6 +13,7 @@
 #include "Files.h"
 #include "InflateCount.h"
 #include "iconfile/IconChoices.h"
+#include "iconfile/IconMerge.h"
 #include "iconfile/IconReader.h"
 
 namespace {
@@ -95,6 +96,20 @@ TEST_P(HostileFilesTest, IsReadAndListedWithBoundedWork) {
         EXPECT_EQ(InflatedBytes(), before) << "row " << row << " decoded again";
     }
     EXPECT_LE(InflatedBytes(), c.MaxShown);
+}
+
+// Entries kept byte for byte go on sharing their bytes: the file written
+// over is never larger than the old one and the new picture.
+TEST_P(HostileFilesTest, IsSavedOverWithinItsOwnBytesAndThePicture) {
+    const Bytes file = File(GetParam().File);
+    const IconPlanes planes = BuildIconPlanes(TRaster(32, 32, clBlack), 32, false, clWhite);
+    const IconFileEntry picture = MakeIconEntry(MakeIconImage(planes, 32));
+    const Bytes written = MergeIconFile(file, picture, 32);
+    EXPECT_LE(written.size(),
+              file.size() + IconLayout::DirectoryEntry::Bytes + picture.Image.size());
+    const IconListing listing = ListIcon(written);
+    EXPECT_EQ(listing.Error, "");
+    for (const IconEntryInfo& entry : listing.Entries) EXPECT_TRUE(entry.InFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFilesTest, testing::ValuesIn(kCases), [](const auto& info) {

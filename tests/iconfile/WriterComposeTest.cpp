@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "iconfile/IconWriter.h"
@@ -39,6 +42,64 @@ TEST(ComposeIconFile, OneEntryFromAnImageIsTheSingleImageFile) {
     const IconFileEntry entry = MakeIconEntry(image);
     EXPECT_EQ(ComposeIconFile(kIconFileType, std::span(&entry, 1)), EncodeIconFile(image));
     EXPECT_EQ(entry.Directory, (std::array<std::uint8_t, 8>{16, 16, 0, 0, 0, 0, 0, 0}));
+}
+
+// Entries borrowing bytes of one buffer: which overlap, and so are stored
+// once, and where each then starts.
+struct SharingCase {
+    const char* Name;
+    std::vector<std::pair<std::size_t, std::size_t>> Ranges;  // offset and length in kSource
+    Bytes Stored;                                             // after the directory
+    std::vector<std::uint32_t> At;                            // relative to the end of it
+};
+
+const Bytes kSource{10, 11, 12, 13, 14, 15, 16, 17};
+
+const SharingCase kSharing[] = {
+    {"SameBytesStoredOnce", {{2, 3}, {2, 3}, {2, 3}}, {12, 13, 14}, {0, 0, 0}},
+    {"OneInsideAnother", {{3, 1}, {1, 5}}, {11, 12, 13, 14, 15}, {2, 0}},
+    {"PartlyOverlappingAsTheirUnion", {{4, 3}, {1, 4}}, {11, 12, 13, 14, 15, 16}, {3, 0}},
+    // Touching ranges may be two objects side by side: each is its own.
+    {"TouchingKeptApartInEntryOrder", {{4, 2}, {2, 2}}, {14, 15, 12, 13}, {0, 2}},
+    {"EmptyImageWhereTheNextStarts", {{0, 2}, {5, 0}, {6, 1}}, {10, 11, 16}, {0, 2, 2}},
+};
+
+class ComposeSharing : public testing::TestWithParam<SharingCase> {};
+
+TEST_P(ComposeSharing, StoresOverlappingBytesOnce) {
+    const SharingCase& c = GetParam();
+    std::vector<IconEntryView> views;
+    for (const auto& [offset, length] : c.Ranges)
+        views.push_back({{16, 16}, std::span(kSource).subspan(offset, length)});
+    const Bytes file = ComposeIconFileSharing(kIconFileType, views);
+    const std::size_t end = IconLayout::DirectoryEntryAt(views.size());
+    ASSERT_GE(file.size(), end);
+    EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(end), file.end()), c.Stored);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const auto entry = std::span(file).subspan(IconLayout::DirectoryEntryAt(i),
+                                                   IconLayout::DirectoryEntry::Bytes);
+        EXPECT_EQ(IconLayout::Get(entry, IconLayout::DirectoryEntry::ImageAt), end + c.At[i])
+            << "entry " << i;
+        EXPECT_EQ(IconLayout::Get(entry, IconLayout::DirectoryEntry::ImageBytes),
+                  c.Ranges[i].second)
+            << "entry " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ComposeSharing, testing::ValuesIn(kSharing),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Images past 4 GiB in all are refused before anything is copied: address
+// space that is never touched stands for them.
+TEST(ComposeIconFile, PastFourGibibytesIsRefused) {
+    constexpr std::size_t kHalf = (std::size_t{1} << 31) + 1;
+    void* space =
+        mmap(nullptr, 2 * kHalf, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(space, MAP_FAILED);
+    const auto* bytes = static_cast<const std::uint8_t*>(space);
+    const IconEntryView views[] = {{{}, {bytes, kHalf}}, {{}, {bytes + kHalf, kHalf}}};
+    EXPECT_THROW(ComposeIconFileSharing(kIconFileType, views), EIconFileTooLarge);
+    munmap(space, 2 * kHalf);
 }
 
 TEST(ComposeIconFile, SharedImageIsStoredOnceAndPointedAtTwice) {
