@@ -2,9 +2,11 @@
 // The pages of a document: making one current, editing any size in the
 // window, the Размеры commands as steps, and what Save writes of them.
 #include <QFile>
+#include <QImageReader>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
@@ -141,6 +143,16 @@ TEST_F(PagesTest, WindowsSetOnANew32GivesFiveSizesInOneStep) {
         ASSERT_TRUE(page.Error.empty()) << i << page.Error;
         EXPECT_EQ(page.Picture.Colors[0], RGB(200, 10, 10)) << i;
     }
+
+    // Qt's own reader, as programs built on it open the file.
+    QImageReader reader(path);
+    std::vector<int> read;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        read.push_back(reader.read().width());
+    }
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<int>{16, 24, 32, 48, 256}));
 
     form().UndoItem->trigger();
     EXPECT_EQ(form().Document.Pages.size(), 1u);
