@@ -83,6 +83,9 @@ void TForm1::N2Click(QObject* Sender) {
 }
 
 bool TForm1::OpenIcon(QObject*) {
+    // A name from the command line may be relative: the document is where the
+    // file really is, whichever folder a dialog shows later.
+    OpenDialog->FileName = AbsoluteFileName(OpenDialog->FileName);
     // A file that cannot be read or is no icon raises an error that ends the
     // command here, with nothing changed.
     const std::string path = LocalPath(OpenDialog->FileName);

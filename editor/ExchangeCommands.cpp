@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <cerrno>
+#include <filesystem>
 
 #include "editor/Caption.h"
 #include "editor/Unit1.h"
@@ -26,6 +27,12 @@ QString WithExtension(const QString& fileName, const QString& extension) {
     const qsizetype dot = fileName.lastIndexOf('.');
     const qsizetype end = dot > slash + 1 ? dot : fileName.size();
     return fileName.left(end) + extension;
+}
+
+bool SameFile(const QString& first, const QString& second) {
+    std::error_code error;
+    return first == second ||
+           std::filesystem::equivalent(LocalPath(first), LocalPath(second), error);
 }
 
 void ShowRefusal(const QString& text) {
@@ -63,6 +70,7 @@ bool TForm1::ImportPicture(const QString& FileName) {
     }
     const int size = IconSizeFor(read.Picture.Width, read.Picture.Height);
     const TRaster fitted = FitPicture(read.Picture, size, BackColor);
+    ImportedFileName = FileName;
     // A new picture: nothing of the old one stays, not even in the hidden part.
     SurfaceCanvas().Brush.Color = BackColor;
     SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
@@ -78,6 +86,8 @@ void TForm1::ExportItemClick(QObject*) {
     // The document's name, or the one New gives it before it has any.
     const QString document = SaveDialog->FileName.isEmpty() ? "NewIcon" : SaveDialog->FileName;
     ExportDialog->FileName = WithExtension(document, ".png");
+    if (!ImportedFileName.isEmpty() && SameFile(ExportDialog->FileName, ImportedFileName))
+        ExportDialog->FileName = WithExtension(document, QString("-%1x%1.png").arg(IconSize));
     if (!ExportDialog->Execute()) return;
     const std::vector<std::uint8_t> png = EncodePng(CurrentSquare(*this));
     if (png.empty()) {

@@ -226,6 +226,9 @@ class TForm1 : public TForm {
     void PasteItemClick(QObject* Sender);   // Правка › Вставить
     // The image file as a new unsaved picture; false when refused (and said why).
     bool ImportPicture(const QString& FileName);
+    // The picture last imported: Export never offers its name, one Enter from
+    // replacing the original with the icon.
+    QString ImportedFileName;
     // Вставить is enabled while the clipboard holds an image.
     void ShowPasteState();
     // A name dropped on the window, empty for a drop of no single file.

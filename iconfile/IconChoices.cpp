@@ -12,6 +12,11 @@ bool IsEditableSize(const IconEntryInfo& entry) {
     return entry.Width == entry.Height && (entry.Width == 16 || entry.Width == 32);
 }
 
+// Where a cursor points, from its directory entry.
+unsigned HotSpotOf(const IconEntryInfo& entry, IconLayout::TField field) {
+    return static_cast<unsigned>(IconLayout::Get(entry.Directory, field));
+}
+
 }  // namespace
 
 std::string EntryLabel(const IconEntryInfo& entry) {
@@ -31,6 +36,11 @@ IconEntryChoices ListIconChoices(std::span<const std::uint8_t> file) {
         IconEntryChoice row;
         row.Index = i;
         row.Label = EntryLabel(entry);
+        if (listing.Type == IconLayout::kCursorFileType)
+            row.Label += ", горячая точка " +
+                         std::to_string(HotSpotOf(entry, IconLayout::DirectoryEntry::HotSpotX)) +
+                         "," +
+                         std::to_string(HotSpotOf(entry, IconLayout::DirectoryEntry::HotSpotY));
         row.Reason = entry.Refusal;
         row.Editable = row.Reason.empty() && IsEditableSize(entry);
         if (row.Editable) ++choices.EditableRows;

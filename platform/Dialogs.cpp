@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/Application.h"
 
@@ -80,4 +81,12 @@ std::string LocalPath(const QString& fileName) {
 
 QString ShownFileName(const QString& fileName) {
     return QString::fromStdString(LocalPath(fileName));
+}
+
+QString AbsoluteFileName(const QString& fileName) {
+    const std::string path = LocalPath(fileName);
+    if (path.empty() || path.front() == '/') return fileName;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? fileName : QtFileName(absolute.native());
 }

@@ -9,7 +9,9 @@
 
 // File dialogs that keep their file name, title, filter and default extension
 // from one Execute to the next while the program runs (nothing is kept between
-// runs); the document's file name lives in the save dialog's.
+// runs); the document's file name lives in the save dialog's. A save dialog
+// asks before it hands back the name of a file that is there; an absolute
+// FileName opens the dialog in its folder.
 class TFileDialog {
   public:
     enum class Kind { Open, Save };
@@ -53,3 +55,6 @@ QString QtFileName(std::string_view localPath);
 std::string LocalPath(const QString& fileName);
 // The name as a person reads it in a message: each such byte shows as U+FFFD.
 QString ShownFileName(const QString& fileName);
+// A relative name taken from the working folder, byte for byte; an absolute
+// or empty one as it is.
+QString AbsoluteFileName(const QString& fileName);

@@ -4,10 +4,13 @@
 #include <QAbstractListModel>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +23,41 @@ constexpr int kCheckSize = 4;
 constexpr QRgb kCheckLight = 0xFFFFFFFF;
 constexpr QRgb kCheckDark = 0xFFC8C8C8;
 constexpr int kDecodedEdgeLimit = 256;
+// A list this long shows every row at once; a longer one scrolls.
+constexpr int kRowsShownWhole = 12;
+// What the dialog needs besides its rows: the file name, the buttons, the
+// margins and a window frame.
+constexpr int kDialogBesideRows = 150;
+constexpr int kRowBesideThumbnail = 8;
+
+// The edge of every row's thumbnail: the largest picture among the rows shown
+// first, made smaller where that many rows of it would not fit on the screen.
+int ThumbnailEdge(const TEntryRows& rows, int screenHeight) {
+    const int shown = std::clamp(rows.Count(), 1, kRowsShownWhole);
+    int largest = 16;
+    for (int row = 0; row < std::min(rows.Count(), kRowsShownWhole); ++row) {
+        const TIconPicture thumbnail = rows.Row(row).Thumbnail;
+        largest = std::max({largest, thumbnail.Width, thumbnail.Height});
+    }
+    const int fits = (screenHeight - kDialogBesideRows) / shown - kRowBesideThumbnail;
+    return std::clamp(std::min(largest, fits), 16, kDecodedEdgeLimit);
+}
+
+// The thumbnail in a square of the row's edge: a smaller picture at its own
+// size in the middle, never scaled up; a larger one made smaller to fit. The
+// same size on every row keeps every row the height the view takes from one.
+QPixmap RowPicture(const QImage& thumbnail, int edge) {
+    QPixmap square(edge, edge);
+    square.fill(Qt::transparent);
+    if (thumbnail.isNull()) return square;
+    const QImage fitted =
+        thumbnail.width() > edge || thumbnail.height() > edge
+            ? thumbnail.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : thumbnail;
+    QPainter painter(&square);
+    painter.drawImage((edge - fitted.width()) / 2, (edge - fitted.height()) / 2, fitted);
+    return square;
+}
 
 QRgb Blend(QRgb under, TColor colour, int alpha) {
     const auto mix = [alpha](int top, int bottom) {
@@ -33,7 +71,8 @@ QRgb Blend(QRgb under, TColor colour, int alpha) {
 // while among the last few shown.
 class TEntryModel : public QAbstractListModel {
   public:
-    TEntryModel(QObject* parent, const TEntryRows& rows) : QAbstractListModel(parent), Rows(rows) {}
+    TEntryModel(QObject* parent, const TEntryRows& rows, int edge)
+        : QAbstractListModel(parent), Rows(rows), Edge(edge) {}
 
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : Rows.Count();
@@ -72,13 +111,14 @@ class TEntryModel : public QAbstractListModel {
             const TEntryChoice choice = Rows.Row(row);
             Recent.emplace_front(
                 row, Shown{choice.Label, choice.Reason,
-                           QPixmap::fromImage(ThumbnailOverCheckerboard(choice.Thumbnail))});
+                           RowPicture(ThumbnailOverCheckerboard(choice.Thumbnail), Edge)});
             if (Recent.size() > kKeptRows) Recent.pop_back();
         }
         return Recent.front().second;
     }
 
     const TEntryRows& Rows;
+    const int Edge;
     mutable std::list<std::pair<int, Shown>> Recent;
 };
 
@@ -115,15 +155,15 @@ TEntryChooser::TEntryChooser(QWidget* parent, const QString& fileName, const TEn
     setWindowTitle("Открыть изображение");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QFileInfo(fileName).fileName(), this));
-    auto* model = new TEntryModel(this, rows);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int edge = ThumbnailEdge(rows, screen->availableGeometry().height());
+    auto* model = new TEntryModel(this, rows, edge);
     List = new QListView(this);
     List->setModel(model);
-    // Every row is as tall as the largest thumbnail: the view lays out
-    // thousands of rows without asking for each.
+    // Every row is as tall as the first: the view lays out thousands of rows
+    // without asking for each.
     List->setUniformItemSizes(true);
-    // Thumbnails are shown at their own size: an icon never scales a
-    // smaller picture up to the list's icon size.
-    List->setIconSize(QSize(kDecodedEdgeLimit, kDecodedEdgeLimit));
+    List->setIconSize(QSize(edge, edge));
     List->setSelectionMode(QAbstractItemView::SingleSelection);
     if (preselected >= 0 && preselected < rows.Count())
         List->setCurrentIndex(model->index(preselected));
@@ -136,9 +176,12 @@ TEntryChooser::TEntryChooser(QWidget* parent, const QString& fileName, const TEn
         textWidth = std::max(
             textWidth, metrics.horizontalAdvance(
                            model->data(model->index(preselected), Qt::DisplayRole).toString()));
-    const int rowsWidth = kDecodedEdgeLimit + textWidth + 4 * List->spacing() + 16 +
-                          2 * List->frameWidth() + List->verticalScrollBar()->sizeHint().width();
-    List->setMinimumSize(std::max(480, rowsWidth), 360);
+    const int rowsWidth = edge + textWidth + 4 * List->spacing() + 16 + 2 * List->frameWidth() +
+                          List->verticalScrollBar()->sizeHint().width();
+    const int shownRows = std::clamp(rows.Count(), 1, kRowsShownWhole);
+    const int rowsHeight = List->sizeHintForRow(0) * shownRows + 2 * List->spacing() * shownRows +
+                           2 * List->frameWidth();
+    List->setMinimumSize(std::max(480, rowsWidth), std::max(120, rowsHeight));
     layout->addWidget(List);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -48,6 +50,46 @@ QString QtFilterOf(const QString& filter) {
     }
     return filters.join(";;");
 }
+
+// By the name's own bytes: Qt's conversion would miss a name that is not UTF-8.
+bool IsTaken(const QString& fileName) {
+    namespace fs = std::filesystem;
+    const std::string path = LocalPath(fileName);
+    std::error_code error;
+    const fs::file_status target = fs::status(path, error);
+    // A folder is opened, not replaced; a dangling link would be written through.
+    if (fs::exists(target)) return !fs::is_directory(target);
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+// Every dialog that saves asks before it replaces a file, and says No by
+// default: one Enter on an offered name must not destroy a picture. Qt's own
+// question is not ours in words, so it is off and this one asks; No keeps the
+// dialog open on the name, as Qt's does.
+class TAskingFileDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+  protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == AcceptSave && !chosen.isEmpty() && !MayReplace(chosen.first())) return;
+        QFileDialog::accept();
+    }
+
+  private:
+    bool MayReplace(const QString& fileName) {
+        if (!IsTaken(fileName)) return true;
+        QMessageBox box(
+            QMessageBox::Warning, "Внимание!",
+            QString("Файл «%1» уже существует. Заменить его?").arg(ShownFileName(fileName)),
+            QMessageBox::Yes | QMessageBox::No, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+};
 
 // Every question belongs to the main window and opens over it. The active
 // window will not do: right after a file dialog or a message box has closed
@@ -83,7 +125,7 @@ int TQtQuestions::MessageBox(const QString& text, const QString& caption, unsign
 }
 
 bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
-    QFileDialog fileDialog(Owner(), dialog.Title);
+    TAskingFileDialog fileDialog(Owner(), dialog.Title);
     fileDialog.setOption(QFileDialog::DontUseNativeDialog);
     fileDialog.setNameFilter(QtFilterOf(dialog.Filter));
     // Linux names are case-sensitive and lower case is the custom there.
@@ -93,13 +135,18 @@ bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
         fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
         fileDialog.setFileMode(QFileDialog::AnyFile);
     } else {
-        // ...and saving over an existing file asks nothing.
         fileDialog.setAcceptMode(QFileDialog::AcceptSave);
         fileDialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
-    if (!dialog.FileName.isEmpty()) {
-        const QFileInfo current(dialog.FileName);
-        if (current.isAbsolute()) fileDialog.setDirectory(current.absolutePath());
+    const QFileInfo current(dialog.FileName);
+    if (current.isAbsolute()) {
+        fileDialog.setDirectory(current.absolutePath());
+        // The whole path: when its folder has gone the dialog stays where it
+        // was, and the bare name would land there.
+        fileDialog.selectFile(dialog.FileName);
+    } else if (!dialog.FileName.isEmpty()) {
+        // A name with no file behind it yet ("NewIcon.ico") goes where the
+        // last dialog was.
         fileDialog.selectFile(current.fileName());
     }
     if (fileDialog.exec() != QDialog::Accepted) return false;
@@ -123,7 +170,7 @@ bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
 }
 
 int TQtQuestions::ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) {
-    TEntryChooser chooser(QApplication::activeWindow(), fileName, rows, preselected);
+    TEntryChooser chooser(Owner(), fileName, rows, preselected);
     if (chooser.exec() != QDialog::Accepted) return -1;
     return chooser.ChosenRow();
 }

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -170,6 +172,40 @@ TEST_F(OwnedWindowsTest, RepeatedUnsavedQuestionOpensOverTheMainWindow) {
     EXPECT_FALSE(closing);
     ExpectAllOwnedOverWithTheIcon(shown, {"QMessageBox", "QFileDialog", "QMessageBox"});
     form().Modified = 0;
+}
+
+// Twelve entries, one of them 256 × 256: the list shows each row whole at once.
+TEST_F(OwnedWindowsTest, EntryListOpensOverTheMainWindowWithEveryRowInView) {
+    std::vector<TEntryBlob> entries;
+    for (const int edge : {16, 24, 32, 48, 64, 128})
+        for (const int depth : {8, 24})
+            entries.push_back({SolidBitmapEntry(edge, depth, 0x3366CC)});
+    TPngRecipe png;
+    png.Width = png.Height = 256;
+    png.Rows.assign(256 * 256 * 4, 0x80);
+    entries.back() = {PngFile(png)};
+    const TBytes bytes = IconFile(entries);
+    const QString path = folder_.filePath("twelve.ico");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+
+    std::vector<int> rowsOutOfView;
+    int scrollRange = -1;
+    const Answer look = [&](QWidget* window) {
+        auto* list = window->findChild<QListView*>();
+        ASSERT_NE(list, nullptr);
+        scrollRange = list->verticalScrollBar()->maximum();
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (!list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))))
+                rowsOutOfView.push_back(row);
+        Dismiss(window);
+    };
+    const auto shown = Answering({Choosing(path), look}, [&] { form().OpenEntryItem->trigger(); });
+    ExpectAllOwnedOverWithTheIcon(shown, {"QFileDialog", "QDialog"});
+    EXPECT_EQ(scrollRange, 0);
+    EXPECT_EQ(rowsOutOfView, std::vector<int>{});
 }
 
 TEST_F(OwnedWindowsTest, ColourDialogOpensOverTheMainWindow) {

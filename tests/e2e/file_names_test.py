@@ -53,7 +53,7 @@ class FileNamesTest(unittest.TestCase):
         harness.paint(self.picture, [(9, 9)], RED)
         before = Path(os.fsdecode(self.path)).read_bytes()
         self.editor.menus.choose("keys", "Файл", "Сохранить как...")
-        harness.answer_file_dialog(self.program, harness.SAVE_TITLE)
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, replace="Да")
         self.assertEqual(self.saved(before).getpixel((9, 9)), RED)
         self.assertEqual(os.listdir(os.fsencode(self.home)).count(NAME), 1)
         self.assertEqual([name for name in os.listdir(os.fsencode(self.home))

@@ -141,7 +141,7 @@ class FilesTest(unittest.TestCase):
             else:
                 # Save As offers the document's name in its folder, not the refused one.
                 self.editor.menus.choose("keys", "Файл", "Сохранить как...")
-                harness.answer_file_dialog(self.program, harness.SAVE_TITLE)
+                harness.answer_file_dialog(self.program, harness.SAVE_TITLE, replace="Да")
             self.assertTrue(harness.wait_until(lambda: good.read_bytes() != before, 5.0),
                             f"{good.name} was not written")
             self.assert_saved(good, picture)
@@ -226,6 +226,50 @@ class FilesTest(unittest.TestCase):
         self.editor.assert_views(self, harness.start_picture(), "files_after_fifo.png")
         self.editor.new_icon(16)
         self.editor.assert_views(self, harness.blank_picture(16), "files_new_after_fifo.png")
+
+
+class DocumentFolderTest(unittest.TestCase):
+    """Save As opens in the folder of the document's file, also when the folder the dialogs were
+    in last is another, and Enter there names the document's own file."""
+
+    def test_a_relative_name_from_the_command_line(self):
+        home = Path(self.enterContext(tempfile.TemporaryDirectory(prefix="tessora-e2e-")))
+        document = home / "sub" / "rel.ico"
+        document.parent.mkdir()
+        made_picture(32).save(document, sizes=[(32, 32)])
+        before = document.read_bytes()
+        editor = harness.start_editor(self, arguments=["sub/rel.ico"], home=home)
+        editor.assert_views(self, made_picture(32), "files_relative_opened.png")
+        editor.click_view(BIG, 4, 4)
+        editor.menus.choose("keys", "Файл", "Сохранить как...")
+        harness.answer_file_dialog(editor.program, harness.SAVE_TITLE, replace="Да")
+        self.assertTrue(harness.wait_until(lambda: document.read_bytes() != before, 5.0),
+                        f"{document} was not written")
+        self.assertEqual(harness.saved_icon(document)[1].getpixel((4, 4)), BLACK + (255,))
+        self.assertEqual(sorted(path.name for path in home.glob("*.ico")), [],
+                         "Save As wrote beside the working folder")
+
+    def test_after_f2_failed_for_a_folder_that_has_gone(self):
+        editor = harness.start_editor(self)
+        program = editor.program
+        folder = program.home / "icons"
+        folder.mkdir()
+        document = folder / "doc.ico"
+        made_picture(32).save(document, sizes=[(32, 32)])
+        editor.key("F3")
+        harness.answer_file_dialog(program, harness.OPEN_TITLE, document)
+        editor.assert_views(self, made_picture(32), "files_gone_opened.png")
+        editor.click_view(BIG, 4, 4)
+        folder.rename(program.home / "moved")
+        editor.key("F2")
+        harness.dismiss_notice(program, editor.window)  # "Cannot create file!"
+        # Enter on the offered name tries the document's folder again, and is refused again.
+        editor.menus.choose("keys", "Файл", "Сохранить как...")
+        harness.answer_file_dialog(program, harness.SAVE_TITLE)
+        harness.dismiss_notice(program, editor.window)
+        self.assertEqual(sorted(path.name for path in program.home.rglob("*.ico")),
+                         ["doc.ico"], "Save As wrote a file outside the document's folder")
+        self.assertEqual(editor.title(), "Тессора - doc.ico")
 
 
 class CommandLineFileTest(unittest.TestCase):

@@ -870,13 +870,16 @@ SAVE_TITLE = "^Сохранить иконку$"
 NOTICE_TITLE = "^Тессора$"
 HELP_TITLE = "(С|с)правка"
 ABOUT_TITLE = "^О программе$"
-# The keys of the question's buttons, Да, Нет and Отмена.
-ANSWER_KEYS = {"Да": "alt+Cyrillic_de", "Нет": "alt+Cyrillic_en", "Отмена": "Escape"}
+# The keys of the question's buttons, Да, Нет and Отмена, and of its default button.
+ANSWER_KEYS = {"Да": "alt+Cyrillic_de", "Нет": "alt+Cyrillic_en", "Отмена": "Escape",
+               "Return": "Return"}
 
 
-def answer_file_dialog(program, title, path=None):
+def answer_file_dialog(program, title, path=None, replace=None):
     """Answers the file dialog titled title: with path typed into its file name field, or
-    with the name it offers when path is None; path "" cancels it."""
+    with the name it offers when path is None; path "" cancels it. replace answers the question
+    a save dialog asks about a name that is taken: "Да", "Нет", or "Return" for its default;
+    the dialog stays open unless the answer was "Да"."""
     dialog = program.wait_window(title)
     dialog.settled_screenshot()
     if path == "":
@@ -888,6 +891,10 @@ def answer_file_dialog(program, title, path=None):
         # The completer's popup would take a Return that comes at once.
         time.sleep(0.2)
         dialog.key("Return")
+    if replace is not None:
+        answer_question(program, replace)
+        if replace != "Да":
+            return
     program.wait_no_window(title)
 
 
@@ -917,7 +924,8 @@ def answer_colour_dialog(program, colour):
 
 
 def answer_question(program, answer):
-    """Answers the unsaved-drawing question with "Да", "Нет" or "Отмена"."""
+    """Answers the question titled "Внимание!" (unsaved drawing, a file to be replaced) with
+    "Да", "Нет", "Отмена" or "Return"."""
     box = program.wait_window(QUESTION_TITLE)
     box.settled_screenshot()
     box.key(ANSWER_KEYS[answer])

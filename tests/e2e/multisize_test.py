@@ -46,7 +46,8 @@ class MultiSizeTest(unittest.TestCase):
 
     def save_as(self, path):
         self.editor.menus.choose("keys", "Файл", "Сохранить как...")
-        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, path)
+        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, path,
+                                   replace="Да" if path.exists() else None)
 
     def test_save_as_over_another_icon_replaces_it(self):
         favicon = self.home / "fav.ico"
@@ -82,6 +83,11 @@ class MultiSizeTest(unittest.TestCase):
         chooser = self.program.wait_window(harness.ENTRY_TITLE)
         shot = chooser.settled_screenshot()
         shot.save(harness.artifact_path("multisize_chooser.png"))
+        main, listing = self.editor.window.geometry(), chooser.geometry()
+        centre = (main.left + main.width // 2, main.top + main.height // 2)
+        self.assertTrue(listing.left <= centre[0] < listing.left + listing.width and
+                        listing.top <= centre[1] < listing.top + listing.height,
+                        f"the list {listing} is not over the main window {main}")
         # The 32 x 32, Open's choice, is preselected; the 16 x 16 is the row above it.
         chooser.key("Up")
         chooser.settled_screenshot()
