@@ -53,23 +53,28 @@ void TForm1::ImportItemClick(QObject*) {
 }
 
 bool TForm1::ImportPicture(const QString& FileName) {
-    TReadPicture read;
-    try {
-        // Read as an icon is: no waiting on what is not a file, and a limit
-        // far above any picture worth making an icon of.
-        const std::vector<std::uint8_t> bytes = ReadIconFileBytes(LocalPath(FileName));
-        read = ReadPicture(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                      static_cast<qsizetype>(bytes.size())));
-    } catch (const EIconLoadError& error) {
-        read.Error = QString::fromStdString(error.Reason());
-    }
-    if (!read.Error.isEmpty()) {
-        ShowRefusal(QString("Не удалось открыть рисунок «%1»:\n%2.")
-                        .arg(ShownFileName(FileName), read.Error));
-        return false;
-    }
-    const int size = IconSizeFor(read.Picture.Width, read.Picture.Height);
-    const TRaster fitted = FitPicture(read.Picture, size, BackColor);
+    int size = 0;
+    TRaster fitted;
+    {
+        TReadPicture read;
+        try {
+            // Read as an icon is: no waiting on what is not a file, and a limit
+            // far above any picture worth making an icon of. Decoded from those
+            // bytes where they lie.
+            const std::vector<std::uint8_t> bytes = ReadIconFileBytes(LocalPath(FileName));
+            read = ReadPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                       static_cast<qsizetype>(bytes.size())));
+        } catch (const EIconLoadError& error) {
+            read.Error = QString::fromStdString(error.Reason());
+        }
+        if (!read.Error.isEmpty()) {
+            ShowRefusal(QString("Не удалось открыть рисунок «%1»:\n%2.")
+                            .arg(ShownFileName(FileName), read.Error));
+            return false;
+        }
+        size = IconSizeFor(read.Image.width(), read.Image.height());
+        fitted = FitImage(read.Image, size, BackColor);
+    }  // the decoded picture goes before the document is made
     ImportedFileName = FileName;
     // A new picture: nothing of the old one stays, not even in the hidden part.
     SurfaceCanvas().Brush.Color = BackColor;
@@ -115,13 +120,17 @@ void TForm1::CopyItemClick(QObject*) {
 void TForm1::PasteItemClick(QObject*) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr || !HoldsPicture(*data)) return;
-    const TReadPicture read = PictureFromMimeData(*data);
-    if (!read.Error.isEmpty()) {
-        ShowRefusal(QString("Не удалось вставить рисунок из буфера обмена:\n%1.").arg(read.Error));
-        return;
-    }
+    TRaster fitted;
+    {
+        const TReadPicture read = PictureFromMimeData(*data);
+        if (!read.Error.isEmpty()) {
+            ShowRefusal(
+                QString("Не удалось вставить рисунок из буфера обмена:\n%1.").arg(read.Error));
+            return;
+        }
+        fitted = FitImage(read.Image, IconSize, BackColor);
+    }  // the decoded picture goes before the undo step is made
     BeginCommand();
-    const TRaster fitted = FitPicture(read.Picture, IconSize, BackColor);
     BitBlt(WorkingSurface(), 0, 0, IconSize, IconSize, fitted, 0, 0, SRCCOPY);
     BigIconPaint(BigIcon);
     Modified = 1;

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,28 +40,63 @@ TReadPicture ReadPicture(const QByteArray& bytes) {
     const qint64 limitPixels = qint64{QImageReader::allocationLimit()} * 1024 * 1024 / 4;
     if (size.isValid() && qint64{size.width()} * size.height() > limitPixels)
         return {{}, "рисунок слишком большой"};
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) return {{}, ReasonOf(reader.error())};
-    return {PictureFromImage(image), {}};
+    return {std::move(image), {}};
 }
 
-TRgbaPicture PictureFromImage(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    TRgbaPicture picture{image.width(), image.height(), {}};
-    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) *
-                           static_cast<std::size_t>(picture.Height));
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+namespace {
+
+// The rows of a decoded image in the exchange format. The two formats Qt's
+// readers mostly give are read in place; any other is converted as Qt
+// converts it to ARGB32, a band of rows at a time.
+class ImageRows : public TRgbaRows {
+  public:
+    explicit ImageRows(const QImage& image)
+        : image_(image),
+          inPlace_(image.format() == QImage::Format_ARGB32 ||
+                   image.format() == QImage::Format_RGB32),
+          row_(static_cast<std::size_t>(image.width())) {}
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+
+    const std::uint32_t* Row(int y) override {
+        const QRgb* line = Line(y);
+        for (std::size_t x = 0; x < row_.size(); ++x) {
             const QRgb pixel = line[x];
-            picture.Pixels.push_back(
-                TRgbaPicture::Make(RGB(static_cast<std::uint8_t>(qRed(pixel)),
-                                       static_cast<std::uint8_t>(qGreen(pixel)),
-                                       static_cast<std::uint8_t>(qBlue(pixel))),
-                                   static_cast<std::uint8_t>(qAlpha(pixel))));
+            row_[x] = TRgbaPicture::Make(RGB(static_cast<std::uint8_t>(qRed(pixel)),
+                                             static_cast<std::uint8_t>(qGreen(pixel)),
+                                             static_cast<std::uint8_t>(qBlue(pixel))),
+                                         static_cast<std::uint8_t>(qAlpha(pixel)));
         }
+        return row_.data();
     }
-    return picture;
+
+  private:
+    static constexpr int kBandRows = 64;
+
+    const QRgb* Line(int y) {
+        if (inPlace_) return reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        if (band_.isNull() || y < bandTop_ || y >= bandTop_ + band_.height()) {
+            bandTop_ = y;
+            band_ = image_.copy(0, y, image_.width(), std::min(kBandRows, image_.height() - y))
+                        .convertToFormat(QImage::Format_ARGB32);
+        }
+        return reinterpret_cast<const QRgb*>(band_.constScanLine(y - bandTop_));
+    }
+
+    const QImage& image_;
+    const bool inPlace_;
+    QImage band_;
+    int bandTop_ = 0;
+    std::vector<std::uint32_t> row_;
+};
+
+}  // namespace
+
+TRaster FitImage(const QImage& image, int size, TColor back) {
+    ImageRows rows(image);
+    return FitPicture(rows, size, back);
 }
 
 QImage ImageFromPicture(const TRgbaPicture& picture) {
@@ -93,8 +130,8 @@ bool HoldsPicture(const QMimeData& data) {
 TReadPicture PictureFromMimeData(const QMimeData& data) {
     if (data.hasFormat(kPngMimeType)) return ReadPicture(data.data(kPngMimeType));
     if (data.hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data.imageData());
-        if (!image.isNull()) return {PictureFromImage(image), {}};
+        QImage image = qvariant_cast<QImage>(data.imageData());
+        if (!image.isNull()) return {std::move(image), {}};
     }
     TReadPicture read{{}, "в буфере обмена нет рисунка"};
     for (const QString& format : data.formats()) {

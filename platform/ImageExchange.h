@@ -8,22 +8,27 @@
 class QMimeData;
 
 #include "raster/Exchange.h"
+#include "raster/Raster.h"
 
 // Pictures to and from other programs through Qt's image readers.
 
 // A picture read, or why it was not, in Russian words for the second line of
 // a message that names the file (lower case, no closing full stop).
 struct TReadPicture {
-    TRgbaPicture Picture;
-    QString Error;  // empty when Picture holds the image
+    QImage Image;   // as Qt's reader decoded it, in whatever format it chose
+    QString Error;  // empty when Image holds the image
 };
 
 // Reads the image in bytes with whichever of Qt's readers knows its format
-// from its contents; an animation gives its first frame.
+// from its contents; an animation gives its first frame. The one full-size
+// copy of a picture coming in.
 TReadPicture ReadPicture(const QByteArray& bytes);
 
-// Straight alpha both ways.
-TRgbaPicture PictureFromImage(const QImage& image);
+// The image as FitPicture (raster/Exchange.h) makes it a size × size raster,
+// read from the image a band of rows at a time: no second full-size copy.
+TRaster FitImage(const QImage& image, int size, TColor back);
+
+// Straight alpha.
 QImage ImageFromPicture(const TRgbaPicture& picture);
 
 // What a PNG stream is called on the clipboard and in a drag.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "raster/Resample.h"
 
@@ -14,6 +16,12 @@ using Premultiplied = std::array<double, 4>;
 
 Premultiplied Premultiply(std::uint32_t pixel) {
     const double alpha = pixel >> 24;
+    // The same values as below, without the divisions that a large
+    // photograph would pay for on every pixel.
+    if (alpha == 255)
+        return {static_cast<double>(GetRValue(pixel)), static_cast<double>(GetGValue(pixel)),
+                static_cast<double>(GetBValue(pixel)), 255};
+    if (alpha == 0) return {};
     return {GetRValue(pixel) * alpha / 255, GetGValue(pixel) * alpha / 255,
             GetBValue(pixel) * alpha / 255, alpha};
 }
@@ -42,24 +50,90 @@ class Source {
     const TRgbaPicture& picture_;
 };
 
+class PictureRows : public TRgbaRows {
+  public:
+    explicit PictureRows(const TRgbaPicture& picture) : picture_(picture) {}
+    int Width() const override { return picture_.Width; }
+    int Height() const override { return picture_.Height; }
+    const std::uint32_t* Row(int y) override {
+        return picture_.Pixels.data() + static_cast<std::size_t>(y) * picture_.Width;
+    }
+
+  private:
+    const TRgbaPicture& picture_;
+};
+
+// For an enlargement: the picture is no larger than the icon.
+TRgbaPicture Whole(TRgbaRows& rows) {
+    TRgbaPicture picture{rows.Width(), rows.Height(), {}};
+    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * picture.Height);
+    for (int y = 0; y < picture.Height; ++y) {
+        const std::uint32_t* row = rows.Row(y);
+        picture.Pixels.insert(picture.Pixels.end(), row, row + picture.Width);
+    }
+    return picture;
+}
+
 // Each destination pixel covers a box of the source; every source pixel adds
-// in the share of its area inside that box.
-Premultiplied AreaAverage(const Source& source, double left, double top, double right,
-                          double bottom) {
-    Premultiplied sum{};
-    double weight = 0;
-    for (int y = static_cast<int>(top); y < bottom; ++y) {
-        const double h = std::min<double>(y + 1, bottom) - std::max<double>(y, top);
+// in the share of its area inside that box. Row by row, so that only one
+// source row is held; each box still sums its pixels top to bottom and left
+// to right, reads past the last row or column taking the last one.
+class AreaAverage {
+  public:
+    AreaAverage(TRgbaRows& rows, int width, double scaleX, double scaleY)
+        : rows_(rows),
+          scaleX_(scaleX),
+          scaleY_(scaleY),
+          line_(rows.Width()),
+          sums_(width),
+          weights_(width) {}
+
+    void Row(int y, const std::function<void(int x, const Premultiplied&)>& put) {
+        std::fill(sums_.begin(), sums_.end(), Premultiplied{});
+        std::fill(weights_.begin(), weights_.end(), 0.0);
+        const double top = y * scaleY_;
+        const double bottom = (y + 1) * scaleY_;
+        for (int sy = static_cast<int>(top); sy < bottom; ++sy) {
+            const double h = std::min<double>(sy + 1, bottom) - std::max<double>(sy, top);
+            Load(std::min(sy, rows_.Height() - 1));
+            for (std::size_t x = 0; x < sums_.size(); ++x) Add(x, h);
+        }
+        for (std::size_t x = 0; x < sums_.size(); ++x) {
+            for (double& v : sums_[x]) v /= weights_[x];
+            put(static_cast<int>(x), sums_[x]);
+        }
+    }
+
+  private:
+    void Load(int row) {
+        if (row == loaded_) return;
+        const std::uint32_t* pixels = rows_.Row(row);
+        for (std::size_t x = 0; x < line_.size(); ++x) line_[x] = Premultiply(pixels[x]);
+        loaded_ = row;
+    }
+
+    void Add(std::size_t column, double h) {
+        const double left = static_cast<double>(column) * scaleX_;
+        const double right = static_cast<double>(column + 1) * scaleX_;
+        const int last = static_cast<int>(line_.size()) - 1;
+        Premultiplied& sum = sums_[column];
+        double& weight = weights_[column];
         for (int x = static_cast<int>(left); x < right; ++x) {
             const double w = std::min<double>(x + 1, right) - std::max<double>(x, left);
-            const Premultiplied p = source.At(x, y);
+            const Premultiplied& p = line_[static_cast<std::size_t>(std::min(x, last))];
             for (int i = 0; i < 4; ++i) sum[i] += p[i] * w * h;
             weight += w * h;
         }
     }
-    for (double& v : sum) v /= weight;
-    return sum;
-}
+
+    TRgbaRows& rows_;
+    const double scaleX_;
+    const double scaleY_;
+    std::vector<Premultiplied> line_;
+    int loaded_ = -1;
+    std::vector<Premultiplied> sums_;
+    std::vector<double> weights_;
+};
 
 Premultiplied Bilinear(const Source& source, double u, double v) {
     const int x = static_cast<int>(std::floor(u));
@@ -82,29 +156,40 @@ int IconSizeFor(int width, int height) {
 }
 
 TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back) {
+    PictureRows rows(picture);
+    return FitPicture(rows, size, back);
+}
+
+TRaster FitPicture(TRgbaRows& rows, int size, TColor back) {
     TRaster result(size, size, back);
-    if (picture.Width <= 0 || picture.Height <= 0 || size <= 0) return result;
-    const double factor = std::min(static_cast<double>(size) / picture.Width,
-                                   static_cast<double>(size) / picture.Height);
-    const TRect place = FitInSquare(picture.Width, picture.Height, size);
-    const int width = place.Width();
-    const int height = place.Height();
-    const int left = place.Left;
-    const int top = place.Top;
-    const double scaleX = static_cast<double>(picture.Width) / width;
-    const double scaleY = static_cast<double>(picture.Height) / height;
-    const bool repeat = factor >= 1 && factor == std::floor(factor);
+    const int sourceWidth = rows.Width();
+    const int sourceHeight = rows.Height();
+    if (sourceWidth <= 0 || sourceHeight <= 0 || size <= 0) return result;
+    const double factor =
+        std::min(static_cast<double>(size) / sourceWidth, static_cast<double>(size) / sourceHeight);
+    const int width = std::clamp(static_cast<int>(std::lround(sourceWidth * factor)), 1, size);
+    const int height = std::clamp(static_cast<int>(std::lround(sourceHeight * factor)), 1, size);
+    const int left = (size - width) / 2;
+    const int top = (size - height) / 2;
+    const double scaleX = static_cast<double>(sourceWidth) / width;
+    const double scaleY = static_cast<double>(sourceHeight) / height;
+    if (factor < 1) {
+        AreaAverage average(rows, width, scaleX, scaleY);
+        for (int y = 0; y < height; ++y) {
+            average.Row(y, [&](int x, const Premultiplied& p) {
+                result.SetPixel(left + x, top + y, OverBack(p, back));
+            });
+        }
+        return result;
+    }
+    const TRgbaPicture picture = Whole(rows);
     const Source source(picture);
+    const bool repeat = factor == std::floor(factor);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            Premultiplied p;
-            if (repeat) {
-                p = source.At(static_cast<int>(x * scaleX), static_cast<int>(y * scaleY));
-            } else if (factor < 1) {
-                p = AreaAverage(source, x * scaleX, y * scaleY, (x + 1) * scaleX, (y + 1) * scaleY);
-            } else {
-                p = Bilinear(source, (x + 0.5) * scaleX - 0.5, (y + 0.5) * scaleY - 0.5);
-            }
+            const Premultiplied p =
+                repeat ? source.At(static_cast<int>(x * scaleX), static_cast<int>(y * scaleY))
+                       : Bilinear(source, (x + 0.5) * scaleX - 0.5, (y + 0.5) * scaleY - 0.5);
             result.SetPixel(left + x, top + y, OverBack(p, back));
         }
     }

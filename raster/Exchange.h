@@ -7,6 +7,18 @@
 // Pictures exchanged with other programs (image files, the clipboard), with
 // one rule for transparency both ways.
 
+// A picture given a row at a time in TRgbaPicture's pixel format, so that a
+// large one is fitted without a full-size copy in that format.
+class TRgbaRows {
+  public:
+    virtual ~TRgbaRows() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // Width pixels of row y (0 <= y < Height), valid until the next call; the
+    // fit asks for each row once, top to bottom.
+    virtual const std::uint32_t* Row(int y) = 0;
+};
+
 // The icon size a picture of that size becomes: 16 when neither side is
 // longer than 16, else 32.
 int IconSizeFor(int width, int height);
@@ -17,6 +29,7 @@ int IconSizeFor(int width, int height);
 // otherwise. Then a pixel with alpha below 128 becomes back, and any other
 // pixel its colour composited over back, opaque.
 TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back);
+TRaster FitPicture(TRgbaRows& rows, int size, TColor back);
 
 // The top-left size × size square of the surface going out: a pixel is
 // transparent exactly where a saved icon would mark it so (useTransparency on

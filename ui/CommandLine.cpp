@@ -38,7 +38,10 @@ std::string Usage() {
     usage +=
         "\n"
         "Файл, названный как команда, открывается так: tessora -- convert\n"
-        "или tessora ./convert.\n";
+        "или tessora ./convert.\n"
+        "\n"
+        "В окне F1 открывает справку. Клавиши, меню и команды описаны\n"
+        "в man tessora (по-русски: man -L ru tessora).\n";
     return usage;
 }
 

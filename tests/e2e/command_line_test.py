@@ -15,7 +15,8 @@ USAGE = "Использование: "
 # Arguments, exit status, and what the answer must hold (on standard output for status 0, on
 # standard error otherwise).
 TERMINAL_CASES = [
-    (["--help"], 0, [USAGE, "[файл]", "-h, --help", "-v, --version"]),
+    (["--help"], 0, [USAGE, "[файл]", "-h, --help", "-v, --version", "  convert", "  list",
+                     "  extract", "F1", "man -L ru tessora"]),
     (["-h", "icon.ico"], 0, [USAGE]),
     (["--version"], 0, ["Тессора 0.01\n"]),
     (["-v"], 0, ["Тессора 0.01\n"]),
