@@ -273,7 +273,7 @@ void TForm1::PagesFromPictureItemClick(QObject*) {
     BeginPagesCommand();
     std::size_t current = Document.Current;
     for (const int size : chosen) {
-        TRaster made = FitPicture(FitPictureInSquare(read.Picture, size), size, BackColor);
+        TRaster made = FitImage(read.Image, size, BackColor);
         if (const std::optional<std::size_t> page = PageOfSize(Document, size)) {
             TPage& replaced = Document.Pages[*page];
             replaced.Picture = std::move(made);
