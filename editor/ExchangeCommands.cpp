@@ -15,6 +15,7 @@
 #include "iconfile/PngWriter.h"
 #include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
+#include "platform/ClipboardOffer.h"
 #include "platform/ImageExchange.h"
 #include "raster/Exchange.h"
 #include "raster/Operations.h"
@@ -118,11 +119,10 @@ void TForm1::CopyItemClick(QObject*) {
 }
 
 void TForm1::PasteItemClick(QObject*) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !HoldsPicture(*data)) return;
+    if (OfferedOnClipboard(true) == ClipboardOffer::NoPicture) return;
     TRaster fitted;
     {
-        const TReadPicture read = PictureFromMimeData(*data);
+        const TReadPicture read = PictureOnClipboard();
         if (!read.Error.isEmpty()) {
             ShowRefusal(
                 QString("Не удалось вставить рисунок из буфера обмена:\n%1.").arg(read.Error));
@@ -137,7 +137,7 @@ void TForm1::PasteItemClick(QObject*) {
     EndCommand(StepKind::Paste);
 }
 
-void TForm1::ShowPasteState() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    PasteItem->setEnabled(data != nullptr && HoldsPicture(*data));
+void TForm1::ShowPasteState(bool AskAgain) {
+    // A silent owner leaves Paste on, so that it can say why nothing comes.
+    PasteItem->setEnabled(OfferedOnClipboard(AskAgain) != ClipboardOffer::NoPicture);
 }

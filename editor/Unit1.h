@@ -229,8 +229,9 @@ class TForm1 : public TForm {
     // The picture last imported: Export never offers its name, one Enter from
     // replacing the original with the icon.
     QString ImportedFileName;
-    // Вставить is enabled while the clipboard holds an image.
-    void ShowPasteState();
+    // Вставить is enabled while the clipboard holds an image; AskAgain for
+    // clipboards that may not have told of a change.
+    void ShowPasteState(bool AskAgain = false);
     // A name dropped on the window, empty for a drop of no single file.
     void OpenDropped(const QString& FileName);
 

@@ -19,6 +19,9 @@ struct TReadPicture {
     QString Error;  // empty when Image holds the image
 };
 
+// The reason when there are no bytes at all.
+inline constexpr char kNoBytes[] = "файл пуст";
+
 // Reads the image in bytes with whichever of Qt's readers knows its format
 // from its contents; an animation gives its first frame. The one full-size
 // copy of a picture coming in.

@@ -226,7 +226,7 @@ void TForm1::CreateMenu() {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             [this] { ShowPasteState(); });
     // Not every clipboard tells of its changes.
-    connect(EditMenu, &QMenu::aboutToShow, this, [this] { ShowPasteState(); });
+    connect(EditMenu, &QMenu::aboutToShow, this, [this] { ShowPasteState(true); });
 
     PictureMenu = AddSubmenu(MainMenu, "&Рисунок", kHelpFileAndPictureMenus);
     ConvertMenu = AddSubmenu(PictureMenu, "Преобразовать к", kHelpFileAndPictureMenus);
