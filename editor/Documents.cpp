@@ -72,6 +72,7 @@ void TForm1::ShowCurrentPage() {
     ResizeViews();
     ShowIconSize();
     ShowPages();
+    BackdropChanged();
 }
 
 void TForm1::N2Click(QObject* Sender) {

@@ -201,6 +201,7 @@ void TForm1::SetPageFormat(PageFormat Format) {
     page.Format = Format;
     page.Edited = true;
     ShowPages();
+    BackdropChanged();
     Modified = 1;
     EndCommand(StepKind::ChangePageFormat);
 }

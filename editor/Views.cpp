@@ -9,6 +9,7 @@
 #include "editor/PixelGrid.h"
 #include "editor/Unit1.h"
 #include "editor/Zoom.h"
+#include "raster/Alpha.h"
 #include "raster/Operations.h"
 
 namespace {
@@ -50,7 +51,7 @@ void TForm1::BigIconPaint(QObject*) {
     const TRect inView = Offset(stale, -Scroll.X, -Scroll.Y);
     StretchBlt(BigIcon->Display(),
                {inView.Left * Zoom, inView.Top * Zoom, inView.Right * Zoom, inView.Bottom * Zoom},
-               WorkingSurface(), stale);
+               WorkingSurface(), stale, ViewBackdrop());
     // The first paint comes before the menu is made.
     if (GridItem && GridItem->Checked() && Zoom >= TPixelGrid::kMinZoom) {
         DrawPixelGrid(BigIcon->Display(), inView, Zoom);
@@ -61,6 +62,24 @@ void TForm1::GridItemClick(QObject*) {
     GridItem->SetChecked(!GridItem->Checked());
     bigIconStale_ = WorkingSurface().Bounds();
     BigIconPaint(BigIcon);
+}
+
+bool TForm1::KeepsAlpha() const {
+    // The first paint comes before the document is made.
+    return !Document.Pages.empty() && Document.CurrentPage().Format != PageFormat::Masked24;
+}
+
+TColor TForm1::PaintColour(TColor Colour) const {
+    const TColor painted = PaintedColour(Colour, BackColor);
+    return KeepsAlpha() ? painted : MaskAlpha(painted);
+}
+
+void TForm1::BackdropChanged() {
+    SmallIcon->Backdrop = ViewBackdrop();
+    SmallIcon->update();
+    bigIconStale_ = WorkingSurface().Bounds();
+    BigIconPaint(BigIcon);
+    RefreshPreview();
 }
 
 void TForm1::ResizeViews() {

@@ -282,9 +282,9 @@ void TImage::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region()) {
         const TRect shown{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         if (origin_ == TPoint{}) {
-            CopyToDisplay(display_, picture_, shown);
+            CopyToDisplay(display_, picture_, shown, Backdrop);
         } else {
-            StretchBlt(display_, shown, picture_, Offset(shown, origin_.X, origin_.Y));
+            StretchBlt(display_, shown, picture_, Offset(shown, origin_.X, origin_.Y), Backdrop);
         }
     }
     Present(event);
