@@ -52,10 +52,16 @@ void TForm1::BigIconPaint(QObject*) {
     StretchBlt(BigIcon->Display(),
                {inView.Left * Zoom, inView.Top * Zoom, inView.Right * Zoom, inView.Bottom * Zoom},
                WorkingSurface(), stale, ViewBackdrop());
+    if (ViewBackdrop().Checker) ShowOverChecker(BigIcon->Display(), WorkingSurface(), stale, Zoom);
     // The first paint comes before the menu is made.
     if (GridItem && GridItem->Checked() && Zoom >= TPixelGrid::kMinZoom) {
         DrawPixelGrid(BigIcon->Display(), inView, Zoom);
     }
+}
+
+void TForm1::CheckerItemClick(QObject*) {
+    CheckerItem->SetChecked(!CheckerItem->Checked());
+    BackdropChanged();
 }
 
 void TForm1::GridItemClick(QObject*) {
