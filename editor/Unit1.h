@@ -257,6 +257,17 @@ class TForm1 : public TForm {
     TRaster& WorkingSurface() { return SmallIcon->Picture(); }
     TCanvas& SurfaceCanvas() { return SmallIcon->Canvas; }
 
+    // The page is kept at 32 bits or as PNG, so its pixels keep any alpha; else
+    // it is kept with a 1-bit mask and every pixel is either a hole or opaque.
+    bool KeepsAlpha() const;
+    // The colour a tool paints for a button's colour: BackColor makes holes,
+    // and without alpha kept a colour's alpha is cut to the mask's two values.
+    TColor PaintColour(TColor Colour) const;
+    // What shows through the picture's pixels in the views.
+    TBackdrop ViewBackdrop() const { return {KeepsAlpha(), BackColor}; }
+    // After BackColor or the kept alpha changed: the views and the preview again.
+    void BackdropChanged();
+
     // Both views sized to IconSize and Zoom, and refreshed.
     void ResizeViews();
     void ShowIconSize();

@@ -94,9 +94,9 @@ class ImageRows : public TRgbaRows {
 
 }  // namespace
 
-TRaster FitImage(const QImage& image, int size, TColor back) {
+TRaster FitImage(const QImage& image, int size, TColor back, bool keepAlpha) {
     ImageRows rows(image);
-    return FitPicture(rows, size, back);
+    return FitPicture(rows, size, back, keepAlpha);
 }
 
 QImage ImageFromPicture(const TRgbaPicture& picture) {

@@ -29,7 +29,7 @@ TReadPicture ReadPicture(const QByteArray& bytes);
 
 // The image as FitPicture (raster/Exchange.h) makes it a size × size raster,
 // read from the image a band of rows at a time: no second full-size copy.
-TRaster FitImage(const QImage& image, int size, TColor back);
+TRaster FitImage(const QImage& image, int size, TColor back, bool keepAlpha = false);
 
 // Straight alpha.
 QImage ImageFromPicture(const TRgbaPicture& picture);

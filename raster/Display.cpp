@@ -30,12 +30,20 @@ void TDisplayImage::SetSize(int width, int height, TColor fill) {
     std::fill_n(pixels_.get(), count, ToDisplay(fill));
 }
 
-void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r) {
+void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r,
+                   const TBackdrop& backdrop) {
     const TRect c = Intersect(Intersect(r, dst.Bounds()), src.Bounds());
     if (c.IsEmpty()) return;
     for (int y = c.Top; y < c.Bottom; ++y) {
         const TColor* in = src.Row(y) + c.Left;
-        std::transform(in, in + c.Width(), dst.Row(y) + c.Left, ToDisplay);
+        TDisplayPixel* out = dst.Row(y) + c.Left;
+        if (backdrop.Compose) {
+            std::transform(in, in + c.Width(), out, [&backdrop](TColor p) {
+                return ToDisplay(ComposeOver(p, backdrop.Colour));
+            });
+        } else {
+            std::transform(in, in + c.Width(), out, ToDisplay);
+        }
     }
     dst.Changed(c);
 }

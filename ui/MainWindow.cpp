@@ -17,6 +17,7 @@
 #include "platform/Images.h"
 #include "platform/Label.h"
 #include "platform/MenuHelp.h"
+#include "raster/Alpha.h"
 
 TForm1* Form1 = nullptr;
 
@@ -280,6 +281,8 @@ void TForm1::InitializeState() {
     Zoom = 8;
     IconSize = 32;
     SurfaceCanvas().Draw(0, 0, IconPictureFromImage(QImage(kMainIcon)));
+    // The start picture is drawn as if with the two colours: its white is a hole.
+    MakeBackTransparent(WorkingSurface(), WorkingSurface().Bounds(), BackColor);
     Document = TDocument::Blank(IconSize, PageFormat::Masked24, "");
     Document.TakeCurrentPage(WorkingSurface());
 }

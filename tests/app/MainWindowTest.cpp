@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, ClientAreaIsExactlyTheFormsSizeUnderTheMenuBar) {
 
 TEST_F(MainWindowTest, StartPictureIsTheProgramIconShownMagnifiedEightTimes) {
     TForm1& f = form();
-    const TRaster& surface = f.WorkingSurface();
+    const TRaster surface = ShownSurface();
     const TDisplayImage& view = f.BigIcon->Display();
     ASSERT_EQ(view.Width(), 256);
     ASSERT_EQ(view.Height(), 256);
