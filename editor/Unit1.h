@@ -85,6 +85,7 @@ class TForm1 : public TForm {
     TMenuItem* N32;
     TMenuItem* AlphaChannelItem;
     TMenuItem* GridItem = nullptr;
+    TMenuItem* CheckerItem = nullptr;
     TMenuItem* PreviewItem;
     QMenu* ToolsMenu;
     TMenuItem* N15;
@@ -155,6 +156,8 @@ class TForm1 : public TForm {
 
     // Рисунок › Сетка: lines between the pixels of the magnified view.
     void GridItemClick(QObject* Sender);
+    // Рисунок › Шахматка: transparent pixels over a checkerboard in both views.
+    void CheckerItemClick(QObject* Sender);
 
     // Рисунок › Просмотр (editor/PreviewWindow.cpp): made at its first use.
     void PreviewItemClick(QObject* Sender);
@@ -264,7 +267,9 @@ class TForm1 : public TForm {
     // and without alpha kept a colour's alpha is cut to the mask's two values.
     TColor PaintColour(TColor Colour) const;
     // What shows through the picture's pixels in the views.
-    TBackdrop ViewBackdrop() const { return {KeepsAlpha(), BackColor}; }
+    TBackdrop ViewBackdrop() const {
+        return {KeepsAlpha(), BackColor, CheckerItem && CheckerItem->Checked()};
+    }
     // After BackColor or the kept alpha changed: the views and the preview again.
     void BackdropChanged();
 

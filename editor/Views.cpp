@@ -35,10 +35,16 @@ void TForm1::BigIconPaint(QObject*) {
     StretchBlt(BigIcon->Display(),
                {stale.Left * Zoom, stale.Top * Zoom, stale.Right * Zoom, stale.Bottom * Zoom},
                WorkingSurface(), stale, ViewBackdrop());
+    if (ViewBackdrop().Checker) ShowOverChecker(BigIcon->Display(), WorkingSurface(), stale, Zoom);
     // The first paint comes before the menu is made.
     if (GridItem && GridItem->Checked() && Zoom >= TPixelGrid::kMinZoom) {
         DrawPixelGrid(BigIcon->Display(), stale, Zoom);
     }
+}
+
+void TForm1::CheckerItemClick(QObject*) {
+    CheckerItem->SetChecked(!CheckerItem->Checked());
+    BackdropChanged();
 }
 
 void TForm1::GridItemClick(QObject*) {

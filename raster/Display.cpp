@@ -37,7 +37,12 @@ void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r,
     for (int y = c.Top; y < c.Bottom; ++y) {
         const TColor* in = src.Row(y) + c.Left;
         TDisplayPixel* out = dst.Row(y) + c.Left;
-        if (backdrop.Compose) {
+        if (backdrop.Checker) {
+            for (int x = c.Left; x < c.Right; ++x) {
+                const TColor p = in[x - c.Left];
+                out[x - c.Left] = ToDisplay(IsOpaque(p) ? p : ComposeOver(p, CheckerAt(x, y, 4)));
+            }
+        } else if (backdrop.Compose) {
             std::transform(in, in + c.Width(), out, [&backdrop](TColor p) {
                 return ToDisplay(ComposeOver(p, backdrop.Colour));
             });
@@ -46,4 +51,24 @@ void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r,
         }
     }
     dst.Changed(c);
+}
+
+void ShowOverChecker(TDisplayImage& dst, const TRaster& src, const TRect& icons, int zoom) {
+    const TRect c = src.Clip(icons);
+    if (c.IsEmpty() || zoom <= 0) return;
+    const int cell = 8;
+    for (int iy = c.Top; iy < c.Bottom; ++iy) {
+        for (int ix = c.Left; ix < c.Right; ++ix) {
+            const TColor p = src.Pixel(ix, iy);
+            if (IsOpaque(p)) continue;
+            const TRect block =
+                Intersect({ix * zoom, iy * zoom, (ix + 1) * zoom, (iy + 1) * zoom}, dst.Bounds());
+            for (int y = block.Top; y < block.Bottom; ++y) {
+                TDisplayPixel* row = dst.Row(y);
+                for (int x = block.Left; x < block.Right; ++x)
+                    row[x] = ToDisplay(ComposeOver(p, CheckerAt(x, y, cell)));
+            }
+        }
+    }
+    dst.Changed({c.Left * zoom, c.Top * zoom, c.Right * zoom, c.Bottom * zoom});
 }

@@ -21,10 +21,19 @@ constexpr TColor FromDisplay(TDisplayPixel p) {
 // What shows through the pixels of a picture in a view: nothing for a picture
 // kept with a mask, whose holes show the colour they keep; Colour for one kept
 // with alpha (ShownColour).
+// With Checker, every pixel that is not opaque shows over a checkerboard.
 struct TBackdrop {
     bool Compose = false;
     TColor Colour = clWhite;
+    bool Checker = false;
 };
+
+// The checkerboard behind transparent pixels: squares of cell display pixels.
+inline constexpr TColor kCheckerLight = 0xFFFFFFu;
+inline constexpr TColor kCheckerDark = 0xC0C0C0u;
+constexpr TColor CheckerAt(int x, int y, int cell) {
+    return ((x / cell + y / cell) & 1) != 0 ? kCheckerDark : kCheckerLight;
+}
 
 // What a view shows: width × height display pixels, every row on a 64-byte
 // boundary. Reads answer colours, so a reader never meets the display format.
@@ -77,3 +86,7 @@ void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r,
 // over the backdrop on the way.
 void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect,
                 const TBackdrop& backdrop = {});
+
+// The pixels of src inside icons (its coordinates) that are not opaque, shown
+// zoom times over the checkerboard; opaque ones are left as they were drawn.
+void ShowOverChecker(TDisplayImage& dst, const TRaster& src, const TRect& icons, int zoom);

@@ -244,6 +244,9 @@ void TForm1::CreateMenu() {
     GridItem = item(PictureMenu, "&Сетка", kHelpFileAndPictureMenus, &TForm1::GridItemClick);
     GridItem->SetChecked(false);
     GridItem->setShortcut(Qt::CTRL | Qt::Key_G);
+    CheckerItem =
+        item(PictureMenu, "Ша&хматка", kHelpFileAndPictureMenus, &TForm1::CheckerItemClick);
+    CheckerItem->SetChecked(false);
     PreviewItem =
         item(PictureMenu, "Прос&мотр...", kHelpFileAndPictureMenus, &TForm1::PreviewItemClick);
 

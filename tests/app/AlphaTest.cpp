@@ -6,6 +6,7 @@
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
+#include "editor/PixelGrid.h"
 #include "iconfile/IconReader.h"
 #include "raster/Alpha.h"
 
@@ -114,6 +115,36 @@ TEST_F(AlphaTest, HolesAreWhatWasPaintedInTheRightColour) {
     EXPECT_EQ(saved.Mask[32 + 1], 0) << "black, now the right colour, stays opaque";
     EXPECT_EQ(saved.Mask[32 + 2], 1) << "painted in red while red was the right colour";
     EXPECT_EQ(saved.Colors[32 + 1], clBlack);
+}
+
+// Рисунок › Шахматка shows holes over a checkerboard in both views, under the
+// grid, and takes nothing from the picture.
+TEST_F(AlphaTest, CheckerboardShowsHolesInBothViewsUnderTheGrid) {
+    form().N32x321->trigger();  // holes in white
+    form().SelectTool(Tool::Pencil);
+    ClickPixel(Qt::LeftButton, 0, 0);  // one opaque black pixel
+    const TRaster before = form().WorkingSurface();
+    EXPECT_FALSE(form().CheckerItem->Checked()) << "off at every start";
+    form().CheckerItem->trigger();
+    form().GridItem->trigger();
+    const TDisplayImage& big = form().BigIcon->Display();
+    EXPECT_EQ(big.Pixel(3, 3), clBlack);
+    // Zoom 8 and cells of 8: the block of (1, 0) is dark, that of (2, 0) light.
+    EXPECT_EQ(big.Pixel(8 + 3, 3), kCheckerDark);
+    EXPECT_EQ(big.Pixel(16 + 3, 3), kCheckerLight);
+    EXPECT_EQ(big.Pixel(16, 3), TPixelGrid::kDots[(16 + 3) % 2]) << "the grid lies over it";
+    form().SmallIcon->repaint();
+    const TDisplayImage& small = form().SmallIcon->Display();
+    EXPECT_EQ(small.Pixel(0, 0), clBlack);
+    EXPECT_EQ(small.Pixel(5, 1), kCheckerDark);
+    EXPECT_EQ(small.Pixel(1, 1), kCheckerLight);
+    form().CheckerItem->trigger();
+    form().SmallIcon->repaint();
+    EXPECT_EQ(big.Pixel(8 + 3, 3), clWhite) << "off, a hole shows its own colour again";
+    EXPECT_EQ(small.Pixel(5, 1), clWhite);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(form().WorkingSurface().Pixel(x, y), before.Pixel(x, y));
 }
 
 }  // namespace
