@@ -33,16 +33,23 @@ const TSourcePicture& LargestPicture(std::span<const TSourcePicture> pictures) {
 
 std::vector<TRgbaPicture> MakePages(std::span<const TSourcePicture> pictures,
                                     std::span<const int> sizes) {
-    const TRgbaPicture& largest = LargestPicture(pictures).Picture;
-    std::vector<TRgbaPicture> pages;
-    pages.reserve(sizes.size());
-    for (const int size : sizes) {
+    std::vector<TRgbaPicture> pages(sizes.size());
+    std::vector<int> missing;  // the sizes no picture has, made in one pass
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const int size = sizes[i];
         const auto exact = std::find_if(pictures.begin(), pictures.end(), [&](const auto& source) {
             return source.Picture.Width == size && source.Picture.Height == size;
         });
-        pages.push_back(exact != pictures.end() ? exact->Picture
-                                                : FitPictureInSquare(largest, size));
+        if (exact != pictures.end()) {
+            pages[i] = exact->Picture;
+            continue;
+        }
+        missing.push_back(size);
+        places.push_back(i);
     }
+    std::vector<TRgbaPicture> made = FitPictureInSquares(LargestPicture(pictures).Picture, missing);
+    for (std::size_t i = 0; i < made.size(); ++i) pages[places[i]] = std::move(made[i]);
     return pages;
 }
 

@@ -54,10 +54,11 @@ TPage PageOf(std::span<const std::uint8_t> file, const IconEntryInfo& entry, std
     return page;
 }
 
-// The picture as Open shows it: drawn over a square of back.
+// The picture as Open shows it: every pixel with its alpha, or drawn with its
+// mask over holes in back.
 TRaster OpenedPicture(const TIconPicture& picture, TColor back) {
-    TRaster raster(picture.Width, picture.Height, back);
-    TCanvas(raster).Draw(0, 0, picture);
+    TRaster raster(picture.Width, picture.Height, WithAlpha(back, 0));
+    TCanvas(raster).Put(0, 0, picture);
     return raster;
 }
 
@@ -82,8 +83,8 @@ std::optional<IconFileEntry> EncodePage(const TPage& page, const TSavedLook& loo
                                         DocumentKind kind) {
     IconFileEntry entry;
     if (page.Format == PageFormat::Png) {
-        entry.Image =
-            EncodePng(ExportPicture(*page.Picture, page.Size, look.UseTransparency, look.Back));
+        entry.Image = EncodePng(
+            ExportPicture(*page.Picture, page.Size, look.UseTransparency, look.Back, true));
         if (entry.Image.empty()) return std::nullopt;
         const auto edge = static_cast<std::uint32_t>(page.Size % 256);
         IconLayout::Put(entry.Directory, DirectoryEntry::Width, edge);

@@ -36,8 +36,9 @@ inline constexpr int kMaxPageSize = 256;
 
 // What writing an edited page takes from the window besides its pixels.
 struct TSavedLook {
-    bool UseTransparency = true;  // pixels of Back are transparent
-    TColor Back = clWhite;
+    bool UseTransparency = true;  // pixels keep their transparency; else all opaque
+    TColor Back = clWhite;        // what shows through them in the views
+    bool KeepAlpha = false;       // the page keeps any alpha: 32 bits or PNG
 };
 
 struct THotSpot {

@@ -65,6 +65,7 @@ void TForm1::ShowCurrentPage() {
     ResizeViews();
     ShowIconSize();
     AlphaChannelItem->SetChecked(page.Format == PageFormat::Alpha32);
+    BackdropChanged();
 }
 
 void TForm1::N2Click(QObject* Sender) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures to and from other programs: Файл › Импорт рисунка and Экспорт в PNG,
 // Правка › Копировать and Вставить. One rule for transparency both ways
-// (raster/Exchange.h): going out, transparent exactly where the saved icon's
-// mask would be; coming in, alpha below 128 is BackColor.
+// (raster/Exchange.h), the saved icon's: going out, each pixel with the alpha
+// the saved icon gives it; coming in, alpha kept exactly on a page that keeps
+// alpha, else alpha below 128 a hole.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include "iconfile/PngWriter.h"
 #include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
+#include "platform/ClipboardOffer.h"
 #include "platform/ImageExchange.h"
 #include "raster/Exchange.h"
 #include "raster/Operations.h"
@@ -41,7 +43,8 @@ void ShowRefusal(const QString& text) {
 
 TRgbaPicture CurrentSquare(TForm1& form) {
     const TSavedLook look = form.SavedLook();
-    return ExportPicture(form.WorkingSurface(), form.IconSize, look.UseTransparency, look.Back);
+    return ExportPicture(form.WorkingSurface(), form.IconSize, look.UseTransparency, look.Back,
+                         look.KeepAlpha);
 }
 
 }  // namespace
@@ -73,11 +76,12 @@ bool TForm1::ImportPicture(const QString& FileName) {
             return false;
         }
         size = IconSizeFor(read.Image.width(), read.Image.height());
-        fitted = FitImage(read.Image, size, BackColor);
+        // The new page has a mask.
+        fitted = FitImage(read.Image, size, BackColor, false);
     }  // the decoded picture goes before the document is made
     ImportedFileName = FileName;
     // A new picture: nothing of the old one stays, not even in the hidden part.
-    SurfaceCanvas().Brush.Color = BackColor;
+    SurfaceCanvas().Brush.Color = PaintColour(BackColor);
     SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
     BitBlt(WorkingSurface(), 0, 0, size, size, fitted, 0, 0, SRCCOPY);
     // No file yet; Save As offers the picture's name beside it.
@@ -118,17 +122,16 @@ void TForm1::CopyItemClick(QObject*) {
 }
 
 void TForm1::PasteItemClick(QObject*) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !HoldsPicture(*data)) return;
+    if (OfferedOnClipboard(true) == ClipboardOffer::NoPicture) return;
     TRaster fitted;
     {
-        const TReadPicture read = PictureFromMimeData(*data);
+        const TReadPicture read = PictureOnClipboard();
         if (!read.Error.isEmpty()) {
             ShowRefusal(
                 QString("Не удалось вставить рисунок из буфера обмена:\n%1.").arg(read.Error));
             return;
         }
-        fitted = FitImage(read.Image, IconSize, BackColor);
+        fitted = FitImage(read.Image, IconSize, BackColor, KeepsAlpha());
     }  // the decoded picture goes before the undo step is made
     BeginCommand();
     BitBlt(WorkingSurface(), 0, 0, IconSize, IconSize, fitted, 0, 0, SRCCOPY);
@@ -137,7 +140,7 @@ void TForm1::PasteItemClick(QObject*) {
     EndCommand(StepKind::Paste);
 }
 
-void TForm1::ShowPasteState() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    PasteItem->setEnabled(data != nullptr && HoldsPicture(*data));
+void TForm1::ShowPasteState(bool AskAgain) {
+    // A silent owner leaves Paste on, so that it can say why nothing comes.
+    PasteItem->setEnabled(OfferedOnClipboard(AskAgain) != ClipboardOffer::NoPicture);
 }

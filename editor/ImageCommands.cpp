@@ -2,6 +2,7 @@
 // Commands that change the whole picture at once, each one step of the history
 // and each a change the user made: the picture is marked unsaved.
 #include "editor/Unit1.h"
+#include "raster/Alpha.h"
 #include "raster/Operations.h"
 #include "raster/Transform.h"
 
@@ -18,8 +19,18 @@ void TForm1::N10Click(QObject* Sender) {
     SmallIcon->SetBounds(SmallIcon->x(), SmallIcon->y(), 32, 32);
     // In place: growing repeats each pixel as a 2 × 2 block, shrinking ANDs each
     // block into one pixel and leaves the rest of the old picture in the hidden part.
-    StretchBlt(WorkingSurface(), {0, 0, newSize, newSize}, WorkingSurface(),
-               {0, 0, IconSize, IconSize});
+    const TRect from{0, 0, IconSize, IconSize};
+    const TRect to{0, 0, newSize, newSize};
+    if (newSize < IconSize && !KeepsAlpha()) {
+        // Holes take part in the colour they show, and what comes out in
+        // BackColor is a hole, as if drawn so.
+        TRaster shown = WorkingSurface();
+        ShowRect(shown, from, BackColor, false);
+        StretchBlt(WorkingSurface(), to, shown, from);
+        MakeBackTransparent(WorkingSurface(), to, BackColor);
+    } else {
+        StretchBlt(WorkingSurface(), to, WorkingSurface(), from);
+    }
     IconSize = newSize;
     Zoom = 256 / newSize;
     ResizeViews();
@@ -30,7 +41,13 @@ void TForm1::N10Click(QObject* Sender) {
 
 void TForm1::N8Click(QObject*) {
     BeginCommand();
-    InvertRect(WorkingSurface(), {0, 0, IconSize, IconSize});
+    const TRect square{0, 0, IconSize, IconSize};
+    // Kept with a mask, the picture is inverted as it is shown: a hole becomes
+    // the complement of the colour it shows, and a pixel that becomes
+    // BackColor a hole. With alpha kept, each pixel keeps its alpha.
+    if (!KeepsAlpha()) ShowRect(WorkingSurface(), square, BackColor, false);
+    InvertRect(WorkingSurface(), square);
+    if (!KeepsAlpha()) MakeBackTransparent(WorkingSurface(), square, BackColor);
     SmallIcon->update();
     BigIconPaint(BigIcon);
     Modified = 1;
@@ -45,7 +62,7 @@ void TForm1::N9Click(QObject*) {
 }
 
 void TForm1::ClearIconSquare() {
-    SurfaceCanvas().Brush.Color = BackColor;
+    SurfaceCanvas().Brush.Color = PaintColour(BackColor);
     SurfaceCanvas().FillRect({0, 0, IconSize, IconSize});
     BigIconPaint(BigIcon);
 }
@@ -83,4 +100,5 @@ void TForm1::AlphaChannelItemClick(QObject*) {
     page.Format = page.Format == PageFormat::Alpha32 ? PageFormat::Masked24 : PageFormat::Alpha32;
     page.Edited = true;
     AlphaChannelItem->SetChecked(page.Format == PageFormat::Alpha32);
+    BackdropChanged();
 }

@@ -57,7 +57,7 @@ void TForm1::PaletteMouseDown(QObject*, TMouseButton Button, TShiftState, int X,
     if (Button == mbLeft) ForeColor = PaletteColors[PaletteIndex];
     if (Button == mbRight) {
         BackColor = PaletteColors[PaletteIndex];
-        RefreshPreview();
+        BackdropChanged();
     }
     DrawBackSwatch();
     DrawForeSwatch();

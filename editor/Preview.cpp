@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "raster/Alpha.h"
+
 namespace {
 
 TColor BackgroundAt(int background, int x, int y) {
@@ -14,7 +16,7 @@ TColor BackgroundAt(int background, int x, int y) {
 // The icon pixels inside area (icon coordinates) over every background at
 // both scales; the backgrounds themselves are left as they are.
 void DrawIcon(TRaster& preview, const TRaster& surface, const TPreviewLayout& layout,
-              const TRect& area, bool useTransparency, TColor back) {
+              const TRect& area, bool useTransparency, TColor back, bool keepAlpha) {
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
         const int left = b * layout.CellWidth();
         for (const int scale : {1, 2}) {
@@ -23,10 +25,9 @@ void DrawIcon(TRaster& preview, const TRaster& surface, const TPreviewLayout& la
                 const int py = at.Y + y;
                 for (int x = area.Left * scale; x < area.Right * scale; ++x) {
                     const int px = at.X + x;
-                    const TColor pixel = surface.Pixel(x / scale, y / scale);
-                    preview.SetPixel(
-                        px, py,
-                        useTransparency && pixel == back ? BackgroundAt(b, px - left, py) : pixel);
+                    const TColor pixel = SavedPixel(surface.Pixel(x / scale, y / scale),
+                                                    useTransparency, back, keepAlpha);
+                    preview.SetPixel(px, py, ComposeOver(pixel, BackgroundAt(b, px - left, py)));
                 }
             }
         }
@@ -44,19 +45,21 @@ void DrawBackgrounds(TRaster& preview, const TPreviewLayout& layout) {
 
 }  // namespace
 
-TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back) {
+TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back,
+                      bool keepAlpha) {
     const TPreviewLayout layout(iconSize);
     TRaster preview(layout.Width(), layout.Height());
     DrawBackgrounds(preview, layout);
-    DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back);
+    DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back,
+             keepAlpha);
     return preview;
 }
 
 void TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconSize,
-                             bool useTransparency, TColor back) {
+                             bool useTransparency, TColor back, bool keepAlpha) {
     const TPreviewLayout layout(iconSize);
-    const bool whole =
-        !drawn_ || iconSize != iconSize_ || useTransparency != useTransparency_ || back != back_;
+    const bool whole = !drawn_ || iconSize != iconSize_ || useTransparency != useTransparency_ ||
+                       back != back_ || keepAlpha != keepAlpha_;
     // Where the picture differs from what the preview shows.
     TRect changed;
     for (int y = 0; y < iconSize; ++y) {
@@ -72,14 +75,16 @@ void TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconS
     iconSize_ = iconSize;
     useTransparency_ = useTransparency;
     back_ = back;
+    keepAlpha_ = keepAlpha;
     if (whole) {
         DrawBackgrounds(preview, layout);
-        DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back);
+        DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back,
+                 keepAlpha);
         preview.Changed({0, 0, layout.Width(), layout.Height()});
         return;
     }
     if (changed.IsEmpty()) return;
-    DrawIcon(preview, surface, layout, changed, useTransparency, back);
+    DrawIcon(preview, surface, layout, changed, useTransparency, back, keepAlpha);
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
         for (const int scale : {1, 2}) {
             const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);

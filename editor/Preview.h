@@ -7,7 +7,8 @@
 
 // The icon as a saved file will show it, at 1× and at 2×, over each of the
 // backgrounds icons meet: white, light grey, dark grey, black and a
-// checkerboard. Pixels the file marks transparent show the background.
+// checkerboard. Pixels show over each background with the alpha the file
+// gives them.
 struct TPreviewLayout {
     static constexpr int kBackgrounds = 5;
     static constexpr int kMargin = 8;
@@ -31,7 +32,8 @@ struct TPreviewLayout {
     }
 };
 
-TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back);
+TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back,
+                      bool keepAlpha = false);
 
 // Keeps a preview raster showing the picture at the cost of what changed:
 // after a drawing event only the pixels that differ from the last time are
@@ -42,7 +44,7 @@ class TPreviewPainter {
   public:
     // preview is at least TPreviewLayout(32)'s size and written by no one else.
     void Update(TRaster& preview, const TRaster& surface, int iconSize, bool useTransparency,
-                TColor back);
+                TColor back, bool keepAlpha = false);
 
   private:
     static constexpr int kSide = 32;
@@ -50,5 +52,6 @@ class TPreviewPainter {
     int iconSize_ = 0;
     bool useTransparency_ = false;
     TColor back_ = 0;
+    bool keepAlpha_ = false;
     std::array<TColor, kSide * kSide> shown_{};
 };

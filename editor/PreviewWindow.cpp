@@ -62,5 +62,5 @@ void TForm1::ShowPreview() {
     SizePreview();
     const TSavedLook look = SavedLook();
     PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(), IconSize, look.UseTransparency,
-                          look.Back);
+                          look.Back, look.KeepAlpha);
 }

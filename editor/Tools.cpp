@@ -7,6 +7,7 @@
 #include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
+#include "raster/Alpha.h"
 #include "raster/Operations.h"
 
 namespace {
@@ -58,14 +59,15 @@ void PickAt(TForm1& form, TMouseButton button, int x, int y) {
 
 void FloodAt(TForm1& form, TMouseButton, int x, int y) {
     TCanvas& canvas = form.SurfaceCanvas();
-    canvas.FloodFill(x, y, canvas.Pixels(x, y), fsSurface);
+    // Kept with a mask, pixels are alike by the colour they show.
+    canvas.FloodFill(x, y, canvas.Pixels(x, y), fsSurface,
+                     form.KeepsAlpha() ? TFillMatch::Exact : TFillMatch::Colour);
     Repaint(form);
 }
 
 void StampEraser(TForm1& form, TMouseButton, int x, int y) {
     TCanvas& canvas = form.SurfaceCanvas();
-    canvas.Pen.Color = form.BackColor;
-    canvas.Brush.Color = form.BackColor;
+    canvas.Pen.Color = canvas.Brush.Color = form.PaintColour(form.BackColor);
     canvas.FillRect({x - 1, y - 1, x + 2, y + 2});
     canvas.Pen.Width = 3;
     canvas.MoveTo(x, y);
@@ -445,7 +447,7 @@ void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState,
     Modified = 1;
     if (Button != mbLeft && Button != mbRight) return;
     TCanvas& canvas = SurfaceCanvas();
-    canvas.Pen.Color = canvas.Brush.Color = Button == mbLeft ? ForeColor : BackColor;
+    canvas.Pen.Color = canvas.Brush.Color = PaintColour(Button == mbLeft ? ForeColor : BackColor);
     if (Drawing != 0) {
         CancelDrag(*this);
         EndGesture();
@@ -503,16 +505,17 @@ void TForm1::DrawFigure(int IconX, int IconY) {
 
 void TForm1::PickColor(TMouseButton Button, int IconX, int IconY) {
     if (Button != mbLeft && Button != mbRight) return;
-    const TColor picked = SurfaceCanvas().Pixels(IconX, IconY);
-    // Outside the surface there is no colour to take: the read answers
-    // clInvalid, which must never become a drawing colour.
-    if (!IsValidColor(picked)) return;
+    // Outside the surface there is no colour to take.
+    if (!WorkingSurface().Contains(IconX, IconY)) return;
+    TColor picked = SurfaceCanvas().Pixels(IconX, IconY);
+    // Kept with a mask, a pixel is taken as it is shown: a hole by the colour it keeps.
+    if (!KeepsAlpha()) picked = ColourOf(picked);
     if (Button == mbLeft) {
         ForeColor = picked;
         DrawForeSwatch();
     } else {
         BackColor = picked;
-        RefreshPreview();
+        BackdropChanged();
         DrawBackSwatch();
         DrawForeSwatch();
     }

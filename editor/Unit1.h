@@ -85,6 +85,7 @@ class TForm1 : public TForm {
     TMenuItem* N32;
     TMenuItem* AlphaChannelItem;
     TMenuItem* GridItem = nullptr;
+    TMenuItem* CheckerItem = nullptr;
     TMenuItem* PreviewItem;
     QMenu* ToolsMenu;
     TMenuItem* N15;
@@ -155,6 +156,8 @@ class TForm1 : public TForm {
 
     // Рисунок › Сетка: lines between the pixels of the magnified view.
     void GridItemClick(QObject* Sender);
+    // Рисунок › Шахматка: transparent pixels over a checkerboard in both views.
+    void CheckerItemClick(QObject* Sender);
 
     // Рисунок › Просмотр (editor/PreviewWindow.cpp): made at its first use.
     void PreviewItemClick(QObject* Sender);
@@ -225,8 +228,9 @@ class TForm1 : public TForm {
     // The picture last imported: Export never offers its name, one Enter from
     // replacing the original with the icon.
     QString ImportedFileName;
-    // Вставить is enabled while the clipboard holds an image.
-    void ShowPasteState();
+    // Вставить is enabled while the clipboard holds an image; AskAgain for
+    // clipboards that may not have told of a change.
+    void ShowPasteState(bool AskAgain = false);
     // A name dropped on the window, empty for a drop of no single file.
     void OpenDropped(const QString& FileName);
 
@@ -255,6 +259,19 @@ class TForm1 : public TForm {
     // The 32 × 32 raster whose top-left IconSize square is the icon; held by SmallIcon.
     TRaster& WorkingSurface() { return SmallIcon->Picture(); }
     TCanvas& SurfaceCanvas() { return SmallIcon->Canvas; }
+
+    // The page is kept at 32 bits or as PNG, so its pixels keep any alpha; else
+    // it is kept with a 1-bit mask and every pixel is either a hole or opaque.
+    bool KeepsAlpha() const;
+    // The colour a tool paints for a button's colour: BackColor makes holes,
+    // and without alpha kept a colour's alpha is cut to the mask's two values.
+    TColor PaintColour(TColor Colour) const;
+    // What shows through the picture's pixels in the views.
+    TBackdrop ViewBackdrop() const {
+        return {KeepsAlpha(), BackColor, CheckerItem && CheckerItem->Checked()};
+    }
+    // After BackColor or the kept alpha changed: the views and the preview again.
+    void BackdropChanged();
 
     // Both views sized to IconSize and Zoom, and refreshed.
     void ResizeViews();

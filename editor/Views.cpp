@@ -3,6 +3,7 @@
 
 #include "editor/PixelGrid.h"
 #include "editor/Unit1.h"
+#include "raster/Alpha.h"
 #include "raster/Operations.h"
 
 bool TForm1::MapToIcon(QObject* Sender, int X, int Y, int& IconX, int& IconY) const {
@@ -33,17 +34,41 @@ void TForm1::BigIconPaint(QObject*) {
     if (stale.IsEmpty()) return;
     StretchBlt(BigIcon->Display(),
                {stale.Left * Zoom, stale.Top * Zoom, stale.Right * Zoom, stale.Bottom * Zoom},
-               WorkingSurface(), stale);
+               WorkingSurface(), stale, ViewBackdrop());
+    if (ViewBackdrop().Checker) ShowOverChecker(BigIcon->Display(), WorkingSurface(), stale, Zoom);
     // The first paint comes before the menu is made.
     if (GridItem && GridItem->Checked() && Zoom >= TPixelGrid::kMinZoom) {
         DrawPixelGrid(BigIcon->Display(), stale, Zoom);
     }
 }
 
+void TForm1::CheckerItemClick(QObject*) {
+    CheckerItem->SetChecked(!CheckerItem->Checked());
+    BackdropChanged();
+}
+
 void TForm1::GridItemClick(QObject*) {
     GridItem->SetChecked(!GridItem->Checked());
     bigIconStale_ = WorkingSurface().Bounds();
     BigIconPaint(BigIcon);
+}
+
+bool TForm1::KeepsAlpha() const {
+    // The first paint comes before the document is made.
+    return !Document.Pages.empty() && Document.CurrentPage().Format != PageFormat::Masked24;
+}
+
+TColor TForm1::PaintColour(TColor Colour) const {
+    const TColor painted = PaintedColour(Colour, BackColor);
+    return KeepsAlpha() ? painted : MaskAlpha(painted);
+}
+
+void TForm1::BackdropChanged() {
+    SmallIcon->Backdrop = ViewBackdrop();
+    SmallIcon->update();
+    bigIconStale_ = WorkingSurface().Bounds();
+    BigIconPaint(BigIcon);
+    RefreshPreview();
 }
 
 void TForm1::ResizeViews() {

@@ -9,7 +9,7 @@
 #include "iconfile/SystemReason.h"
 
 TSavedLook TForm1::SavedLook() const {
-    return {N32->Checked(), BackColor};
+    return {N32->Checked(), BackColor, KeepsAlpha()};
 }
 
 bool TForm1::WriteIcon(const QString& FileName) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "raster/Alpha.h"
+
 namespace {
 
 // Every row of either plane is padded to a multiple of four bytes.
@@ -57,18 +59,22 @@ IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTranspa
         std::uint8_t* color = planes.ColorBits.data() + storedRow * colorRowBytes;
         std::uint8_t* mask = planes.MaskBits.data() + storedRow * maskRowBytes;
         for (std::size_t x = 0; x < size; ++x) {
-            const TColor pixel = pixels[x];
-            if (useTransparency && pixel == backColor) {
+            // Without transparency the file holds what the views show.
+            const TColor pixel = SavedPixel(pixels[x], useTransparency, backColor, pixelBytes == 4);
+            const bool hole = !IsOpaque(MaskAlpha(pixel));
+            if (hole) mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            std::uint8_t* stored = color + x * pixelBytes;
+            if (pixelBytes == 4) {
+                // Colour and alpha exactly; the mask serves readers that ignore alpha.
+                stored[3] = AlphaOf(pixel);
+            } else if (hole) {
                 // The colour stays black: readers that honour the mask show the
                 // background, and the rest show black rather than a stray colour.
-                mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
                 continue;
             }
-            std::uint8_t* stored = color + x * pixelBytes;
             stored[0] = GetBValue(pixel);
             stored[1] = GetGValue(pixel);
             stored[2] = GetRValue(pixel);
-            if (pixelBytes == 4) stored[3] = 0xFF;
         }
     }
     return planes;

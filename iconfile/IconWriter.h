@@ -37,10 +37,11 @@ struct IconPlanes {
 
 // Builds the planes from the top-left iconSize square of the surface (iconSize
 // from 1 to 256 and the surface at least that large); nothing outside the square
-// is read. With useTransparency on, every pixel equal to backColor is marked
-// transparent in the mask and stored black in the colour plane. At 32 bits the
-// alpha is 0 where the mask is 1 and 255 elsewhere, for readers that ignore
-// the mask of deep entries.
+// is read. With useTransparency on, each pixel's own alpha decides: at 24 bits
+// a pixel of alpha below 128 is marked transparent in the mask and stored
+// black in the colour plane; at 32 bits every pixel keeps its colour and alpha
+// and the mask marks those below 128. With it off, every pixel is stored
+// opaque as the views show it (ShownColour: at 32 bits over backColor).
 IconPlanes BuildIconPlanes(const TRaster& surface, int iconSize, bool useTransparency,
                            TColor backColor, int bitCount = 24);
 

@@ -274,6 +274,7 @@ void TImage::paintEvent(QPaintEvent* event) {
     // less than tracking what changed, and shows pixels set without notice too.
     // Part by part: a change told in several places converts those places only.
     for (const QRect& r : event->region())
-        CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                      Backdrop);
     Present(event);
 }

@@ -111,6 +111,8 @@ class TImage : public TGraphicControl {
 
     TRaster& Picture() { return picture_; }
     TCanvas Canvas;
+    // What shows through the bitmap's transparent and partly transparent pixels.
+    TBackdrop Backdrop;
     // Told where the bitmap changed, after the control has asked for its repaint.
     std::function<void(const TRect&)> OnPictureChange;
 

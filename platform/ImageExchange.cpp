@@ -28,7 +28,7 @@ QString ReasonOf(QImageReader::ImageReaderError error) {
 }  // namespace
 
 TReadPicture ReadPicture(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return {{}, "файл пуст"};
+    if (bytes.isEmpty()) return {{}, kNoBytes};
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -94,9 +94,9 @@ class ImageRows : public TRgbaRows {
 
 }  // namespace
 
-TRaster FitImage(const QImage& image, int size, TColor back) {
+TRaster FitImage(const QImage& image, int size, TColor back, bool keepAlpha) {
     ImageRows rows(image);
-    return FitPicture(rows, size, back);
+    return FitPicture(rows, size, back, keepAlpha);
 }
 
 QImage ImageFromPicture(const TRgbaPicture& picture) {
@@ -137,7 +137,9 @@ TReadPicture PictureFromMimeData(const QMimeData& data) {
     for (const QString& format : data.formats()) {
         if (!IsImageType(format)) continue;
         read = ReadPicture(data.data(format));
-        if (read.Error.isEmpty()) break;
+        // An owner that sent nothing for one format will not for the next,
+        // and each costs Qt's wait.
+        if (read.Error.isEmpty() || read.Error == kNoBytes) break;
     }
     return read;
 }

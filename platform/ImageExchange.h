@@ -19,6 +19,9 @@ struct TReadPicture {
     QString Error;  // empty when Image holds the image
 };
 
+// The reason when there are no bytes at all.
+inline constexpr char kNoBytes[] = "файл пуст";
+
 // Reads the image in bytes with whichever of Qt's readers knows its format
 // from its contents; an animation gives its first frame. The one full-size
 // copy of a picture coming in.
@@ -26,7 +29,7 @@ TReadPicture ReadPicture(const QByteArray& bytes);
 
 // The image as FitPicture (raster/Exchange.h) makes it a size × size raster,
 // read from the image a band of rows at a time: no second full-size copy.
-TRaster FitImage(const QImage& image, int size, TColor back);
+TRaster FitImage(const QImage& image, int size, TColor back, bool keepAlpha = false);
 
 // Straight alpha.
 QImage ImageFromPicture(const TRgbaPicture& picture);

@@ -16,6 +16,11 @@ struct TBrush {
 // fsSurface fills the connected area of the given colour; fsBorder fills up to it.
 enum TFillStyle { fsSurface, fsBorder };
 
+// Which pixels count as the same colour for a fill: equal in colour and alpha,
+// or equal in colour whatever their alpha (a picture kept with a mask, whose
+// holes show the colour they keep).
+enum class TFillMatch { Exact, Colour };
+
 // Pen, brush and current position over a raster. Every operation clips to the
 // raster and, when done, tells the raster it changed.
 class TCanvas {
@@ -57,9 +62,14 @@ class TCanvas {
     // end points, and any others draw the whole outline too.
     void Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
     // Paints with the brush; 4-connected.
-    void FloodFill(int x, int y, TColor colour, TFillStyle style);
+    void FloodFill(int x, int y, TColor colour, TFillStyle style,
+                   TFillMatch match = TFillMatch::Exact);
     // The icon at its own size, top-left at (x, y).
     void Draw(int x, int y, const TIconPicture& icon);
+    // An icon with alpha: its own pixels, colour and alpha exactly, in place
+    // of the target's. One with a mask is drawn as Draw draws it, so its holes
+    // keep the target's pixels.
+    void Put(int x, int y, const TIconPicture& icon);
 
   private:
     TRaster* target_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "raster/Alpha.h"
 #include "raster/Raster.h"
 
 // A pixel as the window system shows it without conversion: 0xFFRRGGBB, which
@@ -16,6 +17,22 @@ constexpr TDisplayPixel ToDisplay(TColor c) {
 }
 constexpr TColor FromDisplay(TDisplayPixel p) {
     return (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+}
+// What shows through the pixels of a picture in a view: nothing for a picture
+// kept with a mask, whose holes show the colour they keep; Colour for one kept
+// with alpha (ShownColour).
+// With Checker, every pixel that is not opaque shows over a checkerboard.
+struct TBackdrop {
+    bool Compose = false;
+    TColor Colour = clWhite;
+    bool Checker = false;
+};
+
+// The checkerboard behind transparent pixels: squares of cell display pixels.
+inline constexpr TColor kCheckerLight = 0xFFFFFFu;
+inline constexpr TColor kCheckerDark = 0xC0C0C0u;
+constexpr TColor CheckerAt(int x, int y, int cell) {
+    return ((x / cell + y / cell) & 1) != 0 ? kCheckerDark : kCheckerLight;
 }
 
 // What a view shows: width × height display pixels, every row on a 64-byte
@@ -61,8 +78,15 @@ class TDisplayImage {
     std::unique_ptr<TDisplayPixel[], Free> pixels_;
 };
 
-// The 1:1 copy: r of src, converted, to the same place in dst.
-void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r);
+// The 1:1 copy: r of src, converted as shown over the backdrop, to the same place in dst.
+void CopyToDisplay(TDisplayImage& dst, const TRaster& src, const TRect& r,
+                   const TBackdrop& backdrop = {});
 
-// StretchBlt into a view: the same pixels as into a raster, converted on the way.
-void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect);
+// StretchBlt into a view: the same pixels as into a raster, converted as shown
+// over the backdrop on the way.
+void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect,
+                const TBackdrop& backdrop = {});
+
+// The pixels of src inside icons (its coordinates) that are not opaque, shown
+// zoom times over the checkerboard; opaque ones are left as they were drawn.
+void ShowOverChecker(TDisplayImage& dst, const TRaster& src, const TRect& icons, int zoom);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstddef>
+#include <cstdint>
 
 #include "raster/Canvas.h"
 #include "raster/Paint.h"
@@ -49,4 +50,28 @@ void TCanvas::Draw(int x, int y, const TIconPicture& icon) {
         }
     }
     target.Changed();
+}
+
+void TCanvas::Put(int x, int y, const TIconPicture& icon) {
+    if (!icon.HasAlpha()) {
+        Draw(x, y, icon);
+        return;
+    }
+    if (icon.IsEmpty()) return;
+    const std::size_t count =
+        static_cast<std::size_t>(icon.Width) * static_cast<std::size_t>(icon.Height);
+    if (icon.Colors.size() != count) return;
+    if (icon.HasAlpha() && icon.Alpha.size() != count) return;
+
+    TRaster& target = *target_;
+    const TRect c = target.Clip({x, y, x + icon.Width, y + icon.Height});
+    if (c.IsEmpty()) return;
+    for (int ty = c.Top; ty < c.Bottom; ++ty) {
+        TColor* row = target.Row(ty);
+        for (int tx = c.Left; tx < c.Right; ++tx) {
+            const std::size_t i = static_cast<std::size_t>(ty - y) * icon.Width + (tx - x);
+            row[tx] = WithAlpha(icon.Colors[i], icon.Alpha[i]);
+        }
+    }
+    target.Changed(c);
 }

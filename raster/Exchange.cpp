@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "raster/Alpha.h"
 #include "raster/Resample.h"
 
 namespace {
@@ -26,8 +27,13 @@ Premultiplied Premultiply(std::uint32_t pixel) {
             GetBValue(pixel) * alpha / 255, alpha};
 }
 
+std::uint8_t Channel(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// A hole keeps back's colour, as if painted with it.
 TColor OverBack(const Premultiplied& p, TColor back) {
-    if (p[3] < 127.5) return back;  // rounds to an alpha below 128
+    if (p[3] < 127.5) return WithAlpha(back, 0);  // rounds to an alpha below 128
     const double rest = 1 - p[3] / 255;
     auto channel = [&](int i, std::uint8_t backChannel) {
         return static_cast<std::uint8_t>(
@@ -37,14 +43,28 @@ TColor OverBack(const Premultiplied& p, TColor back) {
                channel(2, GetBValue(back)));
 }
 
+TColor Unpremultiply(const Premultiplied& p, TColor back) {
+    const std::uint8_t alpha = Channel(p[3]);
+    if (alpha == 0) return WithAlpha(back, 0);
+    const double scale = 255 / p[3];
+    return WithAlpha(RGB(Channel(p[0] * scale), Channel(p[1] * scale), Channel(p[2] * scale)),
+                     alpha);
+}
+
+// Straight RGBA of another program to a pixel: the same colour and alpha.
+TColor FromRgba(std::uint32_t pixel) {
+    return WithAlpha(pixel, static_cast<std::uint8_t>(pixel >> 24));
+}
+
 class Source {
   public:
     explicit Source(const TRgbaPicture& picture) : picture_(picture) {}
-    Premultiplied At(int x, int y) const {
+    std::uint32_t Straight(int x, int y) const {
         x = std::clamp(x, 0, picture_.Width - 1);
         y = std::clamp(y, 0, picture_.Height - 1);
-        return Premultiply(picture_.Pixels[static_cast<std::size_t>(y) * picture_.Width + x]);
+        return picture_.Pixels[static_cast<std::size_t>(y) * picture_.Width + x];
     }
+    Premultiplied At(int x, int y) const { return Premultiply(Straight(x, y)); }
 
   private:
     const TRgbaPicture& picture_;
@@ -155,13 +175,16 @@ int IconSizeFor(int width, int height) {
     return std::max(width, height) <= 16 ? 16 : 32;
 }
 
-TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back) {
+TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back, bool keepAlpha) {
     PictureRows rows(picture);
-    return FitPicture(rows, size, back);
+    return FitPicture(rows, size, back, keepAlpha);
 }
 
-TRaster FitPicture(TRgbaRows& rows, int size, TColor back) {
-    TRaster result(size, size, back);
+TRaster FitPicture(TRgbaRows& rows, int size, TColor back, bool keepAlpha) {
+    TRaster result(size, size, WithAlpha(back, 0));
+    auto pixelOf = [&](const Premultiplied& p) {
+        return keepAlpha ? Unpremultiply(p, back) : OverBack(p, back);
+    };
     const int sourceWidth = rows.Width();
     const int sourceHeight = rows.Height();
     if (sourceWidth <= 0 || sourceHeight <= 0 || size <= 0) return result;
@@ -177,7 +200,7 @@ TRaster FitPicture(TRgbaRows& rows, int size, TColor back) {
         AreaAverage average(rows, width, scaleX, scaleY);
         for (int y = 0; y < height; ++y) {
             average.Row(y, [&](int x, const Premultiplied& p) {
-                result.SetPixel(left + x, top + y, OverBack(p, back));
+                result.SetPixel(left + x, top + y, pixelOf(p));
             });
         }
         return result;
@@ -187,23 +210,30 @@ TRaster FitPicture(TRgbaRows& rows, int size, TColor back) {
     const bool repeat = factor == std::floor(factor);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Premultiplied p =
-                repeat ? source.At(static_cast<int>(x * scaleX), static_cast<int>(y * scaleY))
-                       : Bilinear(source, (x + 0.5) * scaleX - 0.5, (y + 0.5) * scaleY - 0.5);
-            result.SetPixel(left + x, top + y, OverBack(p, back));
+            TColor pixel;
+            if (repeat) {
+                // Taken as it is, so that colour and alpha come through exactly.
+                const std::uint32_t straight =
+                    source.Straight(static_cast<int>(x * scaleX), static_cast<int>(y * scaleY));
+                pixel = keepAlpha ? FromRgba(straight) : OverBack(Premultiply(straight), back);
+            } else {
+                pixel =
+                    pixelOf(Bilinear(source, (x + 0.5) * scaleX - 0.5, (y + 0.5) * scaleY - 0.5));
+            }
+            result.SetPixel(left + x, top + y, pixel);
         }
     }
     return result;
 }
 
-TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back) {
+TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back,
+                           bool keepAlpha) {
     TRgbaPicture picture{size, size, {}};
     picture.Pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const TColor pixel = surface.Pixel(x, y);
-            const bool transparent = useTransparency && pixel == back;
-            picture.Pixels.push_back(TRgbaPicture::Make(pixel, transparent ? 0 : 255));
+            const TColor pixel = SavedPixel(surface.Pixel(x, y), useTransparency, back, keepAlpha);
+            picture.Pixels.push_back(TRgbaPicture::Make(pixel, AlphaOf(pixel)));
         }
     }
     return picture;

@@ -5,7 +5,7 @@
 #include "raster/RgbaPicture.h"
 
 // Pictures exchanged with other programs (image files, the clipboard), with
-// one rule for transparency both ways.
+// one rule for transparency both ways: the saved icon's.
 
 // A picture given a row at a time in TRgbaPicture's pixel format, so that a
 // large one is fitted without a full-size copy in that format.
@@ -26,12 +26,16 @@ int IconSizeFor(int width, int height);
 // The picture as a size × size raster: scaled to fit with its aspect kept and
 // centred on back; reduced by area averaging, enlarged by repeating whole
 // pixels when the factor is a whole number (pixel art stays crisp), smoothly
-// otherwise. Then a pixel with alpha below 128 becomes back, and any other
-// pixel its colour composited over back, opaque.
-TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back);
-TRaster FitPicture(TRgbaRows& rows, int size, TColor back);
+// otherwise. With keepAlpha (a picture kept at 32 bits) every pixel keeps its
+// colour and alpha, exactly where no scaling was needed. Otherwise a pixel
+// with alpha below 128 becomes a hole in back's colour, and any other pixel
+// its colour composited over back, opaque.
+TRaster FitPicture(const TRgbaPicture& picture, int size, TColor back, bool keepAlpha = false);
+TRaster FitPicture(TRgbaRows& rows, int size, TColor back, bool keepAlpha = false);
 
-// The top-left size × size square of the surface going out: a pixel is
-// transparent exactly where a saved icon would mark it so (useTransparency on
-// and the pixel equal to back), every other pixel is opaque.
-TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back);
+// The top-left size × size square of the surface going out as its saved icon
+// shows it: with useTransparency off every pixel opaque as the views show it;
+// on, every pixel with its alpha, exactly with keepAlpha (32 bits), else cut
+// to a mask's two values.
+TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back,
+                           bool keepAlpha = false);

@@ -5,18 +5,28 @@
 
 #include "raster/Canvas.h"
 
+namespace {
+
+TColor MatchKey(TColor c, TFillMatch match) {
+    return match == TFillMatch::Exact ? c : ColourOf(c);
+}
+
+}  // namespace
+
 // Scanline fill over an explicit stack, 4-connected: an area never leaks
 // through a diagonal gap. fsSurface fills the area of `colour` around (x, y);
 // fsBorder fills the area around (x, y) bounded by pixels of `colour`.
-void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
+void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style, TFillMatch match) {
     TRaster& target = *target_;
     const TColor paint = Brush.Color;
     if (!target.Contains(x, y)) return;
     const bool surface = style == fsSurface;
-    const TColor seed = target.Pixel(x, y);
+    colour = MatchKey(colour, match);
+    const TColor seed = MatchKey(target.Pixel(x, y), match);
     if (surface ? seed != colour : seed == colour) return;
-    // Filling an area with its own colour would change nothing.
-    if (surface && paint == colour) return;
+    // Filling an area with its own colour would change nothing; matched by
+    // colour alone, its alpha may still change, and the marks end the fill.
+    if (surface && match == TFillMatch::Exact && paint == colour) return;
 
     const int width = target.Width();
     const int height = target.Height();
@@ -25,7 +35,7 @@ void TCanvas::FloodFill(int x, int y, TColor colour, TFillStyle style) {
     std::vector<std::uint8_t> visited(static_cast<std::size_t>(width) * height, 0);
     auto fillable = [&](int px, int py) {
         if (visited[static_cast<std::size_t>(py) * width + px] != 0) return false;
-        const bool matches = target.Row(py)[px] == colour;
+        const bool matches = MatchKey(target.Row(py)[px], match) == colour;
         return surface ? matches : !matches;
     };
 

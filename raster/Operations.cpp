@@ -39,7 +39,7 @@ void InvertRect(TRaster& dst, const TRect& r) {
     if (c.IsEmpty()) return;
     for (int y = c.Top; y < c.Bottom; ++y) {
         TColor* row = dst.Row(y);
-        for (int x = c.Left; x < c.Right; ++x) row[x] = ~row[x] & kColorBits;
+        for (int x = c.Left; x < c.Right; ++x) row[x] ^= kColorBits;
     }
     dst.Changed(c);
 }

@@ -17,7 +17,7 @@ void StretchBlt(TRaster& dst, const TRect& dstRect, const TRaster& src, const TR
 void BitBlt(TRaster& dst, int x, int y, int width, int height, const TRaster& src, int srcX,
             int srcY, TRasterOp rop);
 
-// Every pixel of r becomes its bitwise complement (within 0x00FFFFFF).
+// Every pixel of r takes the bitwise complement of its colour and keeps its alpha.
 void InvertRect(TRaster& dst, const TRect& r);
 
 // Fills r with a temporary solid brush of the colour.

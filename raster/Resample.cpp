@@ -5,6 +5,8 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +88,9 @@ struct TAxis {
     std::vector<std::vector<TTap>> Taps;
     std::uint64_t Total = 1;
     bool Repeats = false;
+    // When shrinking, the weight of every tap but a new pixel's first and
+    // last: the source pixels it covers whole.
+    std::uint32_t Whole = 0;
 };
 
 TAxis MakeAxis(int from, int to) {
@@ -101,6 +106,7 @@ TAxis MakeAxis(int from, int to) {
         // Measured in units of 1/to of a source pixel: new pixel i covers
         // [i·from, (i + 1)·from), source pixel j covers [j·to, (j + 1)·to).
         axis.Total = static_cast<std::uint64_t>(s);
+        axis.Whole = static_cast<std::uint32_t>(d);
         for (std::int64_t i = 0; i < d; ++i) {
             const std::int64_t begin = i * s;
             const std::int64_t end = begin + s;
@@ -132,17 +138,19 @@ TAxis MakeAxis(int from, int to) {
     return axis;
 }
 
-// Red, green and blue in linear light times alpha, and alpha; sums of these
-// stay exact in 64 bits for any picture Qt's readers will make.
-using TPremultiplied = std::array<std::uint64_t, 4>;
+// Red, green and blue in linear light times alpha, and alpha: each below 2^24.
+using TPremultiplied = std::array<std::uint32_t, 4>;
+// Weighted sums of those; they stay exact in 64 bits for any picture Qt's
+// readers will make (below 2^26 pixels, so each sum is below 2^24 · 2^26).
+using TSums = std::array<std::uint64_t, 4>;
 
 TPremultiplied Premultiply(std::uint32_t pixel) {
-    const std::uint64_t alpha = pixel >> 24;
+    const std::uint32_t alpha = pixel >> 24;
     return {kLinear[GetRValue(pixel)] * alpha, kLinear[GetGValue(pixel)] * alpha,
             kLinear[GetBValue(pixel)] * alpha, alpha};
 }
 
-std::uint32_t Unpremultiply(const TPremultiplied& sum, std::uint64_t total) {
+std::uint32_t Unpremultiply(const TSums& sum, std::uint64_t total) {
     const std::uint64_t alpha = (sum[3] + total / 2) / total;
     if (alpha == 0) return 0;
     const std::uint64_t weight = sum[3];
@@ -151,6 +159,131 @@ std::uint32_t Unpremultiply(const TPremultiplied& sum, std::uint64_t total) {
     };
     return TRgbaPicture::Make(RGB(channel(0), channel(1), channel(2)),
                               static_cast<std::uint8_t>(alpha));
+}
+
+// A picture being made: the sums of every new pixel, filled source row by
+// source row, so that each source row is premultiplied and spread across
+// once for every size made from it.
+struct TTarget {
+    TAxis Across;
+    TAxis Down;
+    int Width;
+    int Height;
+    // The new rows each source row adds to, and with what weight.
+    struct TShare {
+        int Row;
+        std::uint32_t Weight;
+    };
+    std::vector<std::vector<TShare>> IntoRows;
+    std::vector<TSums> Sums;  // Height × Width
+    std::vector<TSums> Row;   // one source row spread across the new width
+
+    TTarget(int from, int fromHeight, int width, int height)
+        : Across(MakeAxis(from, width)),
+          Down(MakeAxis(fromHeight, height)),
+          Width(width),
+          Height(height),
+          IntoRows(static_cast<std::size_t>(fromHeight)),
+          Sums(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+          Row(static_cast<std::size_t>(width)) {
+        for (int y = 0; y < height; ++y)
+            for (const TTap& tap : Down.Taps[y]) IntoRows[tap.Source].push_back({y, tap.Weight});
+    }
+
+    void Add(int sourceRow, const std::vector<TPremultiplied>& line) {
+        const std::vector<TShare>& into = IntoRows[static_cast<std::size_t>(sourceRow)];
+        if (into.empty()) return;
+        for (int x = 0; x < Width; ++x) Row[x] = Spread(Across.Taps[x], line);
+        for (const TShare& share : into) {
+            TSums* sums = Sums.data() + static_cast<std::size_t>(share.Row) * Width;
+            for (int x = 0; x < Width; ++x)
+                for (int i = 0; i < 4; ++i) sums[x][i] += Row[x][i] * share.Weight;
+        }
+    }
+
+    // The weighted sum of the source pixels a new pixel draws on. Those it
+    // covers whole are summed first and multiplied once.
+    TSums Spread(const std::vector<TTap>& taps, const std::vector<TPremultiplied>& line) const {
+        auto weighted = [&](TSums& sum, const TTap& tap) {
+            const TPremultiplied& part = line[static_cast<std::size_t>(tap.Source)];
+            for (int i = 0; i < 4; ++i) sum[i] += std::uint64_t{part[i]} * tap.Weight;
+        };
+        TSums sum{};
+        if (Across.Whole == 0 || taps.size() <= 2) {
+            for (const TTap& tap : taps) weighted(sum, tap);
+            return sum;
+        }
+        TSums whole{};
+        for (std::size_t t = 1; t + 1 < taps.size(); ++t) {
+            const TPremultiplied& part = line[static_cast<std::size_t>(taps[t].Source)];
+            for (int i = 0; i < 4; ++i) whole[i] += part[i];
+        }
+        for (int i = 0; i < 4; ++i) sum[i] = whole[i] * Across.Whole;
+        weighted(sum, taps.front());
+        weighted(sum, taps.back());
+        return sum;
+    }
+
+    TRgbaPicture Picture() const {
+        const std::uint64_t total = Across.Total * Down.Total;
+        TRgbaPicture result{Width, Height, {}};
+        result.Pixels.reserve(Sums.size());
+        for (const TSums& sum : Sums) result.Pixels.push_back(Unpremultiply(sum, total));
+        return result;
+    }
+};
+
+// Only whole pixels repeated: the bytes stay exactly, the colour under alpha 0 included.
+TRgbaPicture Repeated(const TRgbaPicture& source, int width, int height) {
+    const TAxis across = MakeAxis(source.Width, width);
+    const TAxis down = MakeAxis(source.Height, height);
+    const auto sourceWidth = static_cast<std::size_t>(source.Width);
+    TRgbaPicture result{width, height, {}};
+    result.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            result.Pixels.push_back(
+                source.Pixels[down.Taps[y][0].Source * sourceWidth + across.Taps[x][0].Source]);
+    return result;
+}
+
+// The source made each of sizes (width, height), reading it once.
+std::vector<TRgbaPicture> ResampleAll(const TRgbaPicture& source,
+                                      std::span<const std::pair<int, int>> sizes) {
+    assert(source.Width > 0 && source.Height > 0);
+    std::vector<TRgbaPicture> results(sizes.size());
+    std::vector<TTarget> targets;
+    std::vector<std::size_t> made;  // which result each target becomes
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const auto [width, height] = sizes[i];
+        assert(width > 0 && height > 0);
+        if (width % source.Width == 0 && height % source.Height == 0) {
+            results[i] = Repeated(source, width, height);
+            continue;
+        }
+        targets.emplace_back(source.Width, source.Height, width, height);
+        made.push_back(i);
+    }
+    if (targets.empty()) return results;
+    const auto sourceWidth = static_cast<std::size_t>(source.Width);
+    std::vector<TPremultiplied> line(sourceWidth);
+    for (int y = 0; y < source.Height; ++y) {
+        const std::uint32_t* pixels = source.Pixels.data() + y * sourceWidth;
+        for (std::size_t x = 0; x < sourceWidth; ++x) line[x] = Premultiply(pixels[x]);
+        for (TTarget& target : targets) target.Add(y, line);
+    }
+    for (std::size_t t = 0; t < targets.size(); ++t) results[made[t]] = targets[t].Picture();
+    return results;
+}
+
+TRgbaPicture PlacedInSquare(const TRgbaPicture& fitted, const TRect& place, int size) {
+    TRgbaPicture result{size, size, {}};
+    result.Pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+    for (int y = 0; y < fitted.Height; ++y)
+        std::copy_n(
+            fitted.Pixels.data() + static_cast<std::size_t>(y) * fitted.Width, fitted.Width,
+            result.Pixels.data() + static_cast<std::size_t>(place.Top + y) * size + place.Left);
+    return result;
 }
 
 }  // namespace
@@ -181,55 +314,24 @@ TRect FitInSquare(int width, int height, int size) {
 }
 
 TRgbaPicture ResamplePicture(const TRgbaPicture& source, int width, int height) {
-    assert(source.Width > 0 && source.Height > 0 && width > 0 && height > 0);
-    const TAxis across = MakeAxis(source.Width, width);
-    const TAxis down = MakeAxis(source.Height, height);
-    const auto sourceWidth = static_cast<std::size_t>(source.Width);
-    TRgbaPicture result{width, height, {}};
-    result.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    if (across.Repeats && down.Repeats) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                result.Pixels[static_cast<std::size_t>(y) * width + x] =
-                    source.Pixels[down.Taps[y][0].Source * sourceWidth + across.Taps[x][0].Source];
-        return result;
-    }
-    // Across first, each source row into the new width, then down.
-    std::vector<TPremultiplied> rows(static_cast<std::size_t>(source.Height) * width);
-    std::vector<TPremultiplied> line(sourceWidth);
-    for (int y = 0; y < source.Height; ++y) {
-        const std::uint32_t* pixels = source.Pixels.data() + y * sourceWidth;
-        for (std::size_t x = 0; x < sourceWidth; ++x) line[x] = Premultiply(pixels[x]);
-        TPremultiplied* row = rows.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            TPremultiplied sum{};
-            for (const TTap& tap : across.Taps[x])
-                for (int i = 0; i < 4; ++i) sum[i] += line[tap.Source][i] * tap.Weight;
-            row[x] = sum;
-        }
-    }
-    const std::uint64_t total = across.Total * down.Total;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            TPremultiplied sum{};
-            for (const TTap& tap : down.Taps[y]) {
-                const TPremultiplied& part = rows[static_cast<std::size_t>(tap.Source) * width + x];
-                for (int i = 0; i < 4; ++i) sum[i] += part[i] * tap.Weight;
-            }
-            result.Pixels[static_cast<std::size_t>(y) * width + x] = Unpremultiply(sum, total);
-        }
-    }
-    return result;
+    const std::pair<int, int> size{width, height};
+    return std::move(ResampleAll(source, std::span(&size, 1)).front());
 }
 
 TRgbaPicture FitPictureInSquare(const TRgbaPicture& source, int size) {
-    const TRect place = FitInSquare(source.Width, source.Height, size);
-    const TRgbaPicture fitted = ResamplePicture(source, place.Width(), place.Height());
-    TRgbaPicture result{size, size, {}};
-    result.Pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
-    for (int y = 0; y < fitted.Height; ++y)
-        std::copy_n(
-            fitted.Pixels.data() + static_cast<std::size_t>(y) * fitted.Width, fitted.Width,
-            result.Pixels.data() + static_cast<std::size_t>(place.Top + y) * size + place.Left);
-    return result;
+    return std::move(FitPictureInSquares(source, std::span(&size, 1)).front());
+}
+
+std::vector<TRgbaPicture> FitPictureInSquares(const TRgbaPicture& source,
+                                              std::span<const int> sizes) {
+    std::vector<TRect> places;
+    std::vector<std::pair<int, int>> fitted;
+    for (const int size : sizes) {
+        places.push_back(FitInSquare(source.Width, source.Height, size));
+        fitted.emplace_back(places.back().Width(), places.back().Height());
+    }
+    std::vector<TRgbaPicture> pictures = ResampleAll(source, fitted);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        pictures[i] = PlacedInSquare(pictures[i], places[i], sizes[i]);
+    return pictures;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "raster/Rect.h"
 #include "raster/RgbaPicture.h"
@@ -29,6 +31,11 @@ TRgbaPicture ResamplePicture(const TRgbaPicture& source, int width, int height);
 // The source as a size × size picture: resampled into FitInSquare's place,
 // transparent around it.
 TRgbaPicture FitPictureInSquare(const TRgbaPicture& source, int size);
+
+// FitPictureInSquare's picture for each of sizes, the source read once for
+// them all: what a set of icon sizes is made with.
+std::vector<TRgbaPicture> FitPictureInSquares(const TRgbaPicture& source,
+                                              std::span<const int> sizes);
 
 // The sRGB transfer of one 8-bit channel: to linear light scaled to 0..65535,
 // and back, rounded to the nearest 8-bit value.

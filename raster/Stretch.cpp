@@ -203,7 +203,13 @@ void StretchBlt(TRaster& dst, const TRect& dstRect, const TRaster& src, const TR
     if (!written.IsEmpty()) dst.Changed(written);
 }
 
-void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src,
-                const TRect& srcRect) {
-    dst.Changed(Stretch(dst, dstRect, src, srcRect, ToDisplay));
+void StretchBlt(TDisplayImage& dst, const TRect& dstRect, const TRaster& src, const TRect& srcRect,
+                const TBackdrop& backdrop) {
+    if (!backdrop.Compose) {
+        dst.Changed(Stretch(dst, dstRect, src, srcRect, ToDisplay));
+        return;
+    }
+    const TColor back = backdrop.Colour;
+    dst.Changed(Stretch(dst, dstRect, src, srcRect,
+                        [back](TColor p) { return ToDisplay(ComposeOver(p, back)); }));
 }

@@ -17,6 +17,7 @@
 #include "platform/Images.h"
 #include "platform/Label.h"
 #include "platform/MenuHelp.h"
+#include "raster/Alpha.h"
 
 TForm1* Form1 = nullptr;
 
@@ -213,7 +214,7 @@ void TForm1::CreateMenu() {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             [this] { ShowPasteState(); });
     // Not every clipboard tells of its changes.
-    connect(EditMenu, &QMenu::aboutToShow, this, [this] { ShowPasteState(); });
+    connect(EditMenu, &QMenu::aboutToShow, this, [this] { ShowPasteState(true); });
 
     PictureMenu = AddSubmenu(MainMenu, "&Рисунок", kHelpFileAndPictureMenus);
     ConvertMenu = AddSubmenu(PictureMenu, "Преобразовать к", kHelpFileAndPictureMenus);
@@ -243,6 +244,9 @@ void TForm1::CreateMenu() {
     GridItem = item(PictureMenu, "&Сетка", kHelpFileAndPictureMenus, &TForm1::GridItemClick);
     GridItem->SetChecked(false);
     GridItem->setShortcut(Qt::CTRL | Qt::Key_G);
+    CheckerItem =
+        item(PictureMenu, "Ша&хматка", kHelpFileAndPictureMenus, &TForm1::CheckerItemClick);
+    CheckerItem->SetChecked(false);
     PreviewItem =
         item(PictureMenu, "Прос&мотр...", kHelpFileAndPictureMenus, &TForm1::PreviewItemClick);
 
@@ -280,6 +284,8 @@ void TForm1::InitializeState() {
     Zoom = 8;
     IconSize = 32;
     SurfaceCanvas().Draw(0, 0, IconPictureFromImage(QImage(kMainIcon)));
+    // The start picture is drawn as if with the two colours: its white is a hole.
+    MakeBackTransparent(WorkingSurface(), WorkingSurface().Bounds(), BackColor);
     Document = TDocument::Blank(IconSize, PageFormat::Masked24, "");
     Document.TakeCurrentPage(WorkingSurface());
 }

@@ -238,8 +238,8 @@ TEST_F(DocumentCommandsTest, NewClearsWithTheOldSizeAndStartsAFreshDocument) {
     EXPECT_EQ(form().SaveDialog->FileName, "NewIcon.ico");
     EXPECT_EQ(form().Caption(), "Тессора");
     EXPECT_EQ(form().HasFileName, 0);
-    EXPECT_EQ(form().WorkingSurface().Pixel(15, 15), 0x00FF00u) << "old 16 × 16 square cleared";
-    EXPECT_EQ(form().WorkingSurface().Pixel(16, 16), 0x0000FFu) << "hidden part shows again";
+    EXPECT_EQ(ShownPixel(15, 15), 0x00FF00u) << "old 16 × 16 square cleared";
+    EXPECT_EQ(ShownPixel(16, 16), 0x0000FFu) << "hidden part shows again";
     form().N16x161->trigger();
     EXPECT_EQ(form().IconSize, 16);
     EXPECT_EQ(form().Zoom, 16);
@@ -255,7 +255,7 @@ TEST_F(DocumentCommandsTest, CtrlNIsNewAtTheSizeBeingDrawn) {
         form().WorkingSurface().SetPixel(3, 3, 0x123456);
         QTest::keyClick(form().windowHandle(), Qt::Key_N, Qt::ControlModifier);
         EXPECT_EQ(form().IconSize, iconSize);
-        EXPECT_EQ(form().WorkingSurface().Pixel(3, 3), 0x00FF00u) << iconSize;
+        EXPECT_EQ(ShownPixel(3, 3), 0x00FF00u) << iconSize;
         EXPECT_EQ(form().HasFileName, 0);
     }
     EXPECT_TRUE(questions().asked.empty());
@@ -321,8 +321,7 @@ TEST_F(DocumentCommandsTest, OpenTakesThePictureSizeNameAndCaption) {
     EXPECT_EQ(form().HasFileName, 1);
     EXPECT_EQ(form().Modified, 0);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(form().WorkingSurface().Pixel(x, y), Gradient(x, y)) << x << "," << y;
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(ShownPixel(x, y), Gradient(x, y)) << x << "," << y;
     EXPECT_EQ(form().BigIcon->Display().Pixel(16 * 3 + 5, 16 * 7), Gradient(3, 7));
 }
 
@@ -331,17 +330,17 @@ TEST_F(DocumentCommandsTest, Opening16x16Over32x32KeepsTheHiddenPart) {
         for (int x = 0; x < 32; ++x) form().WorkingSurface().SetPixel(x, y, 0x0000FF);
     questions().AnswerOpen(MakeIcon("small.ico", 16, Gradient));
     form().N2->trigger();
-    EXPECT_EQ(form().WorkingSurface().Pixel(20, 20), 0x0000FFu);
-    EXPECT_EQ(form().WorkingSurface().Pixel(3, 3), Gradient(3, 3));
+    EXPECT_EQ(ShownPixel(20, 20), 0x0000FFu);
+    EXPECT_EQ(ShownPixel(3, 3), Gradient(3, 3));
 }
 
 TEST_F(DocumentCommandsTest, TransparentPixelsOpenAsTheSecondColour) {
     form().BackColor = 0x00FFFF;
     questions().AnswerOpen(MakeIcon("holes.ico", 32, Gradient, [](int x, int) { return x < 4; }));
     form().N2->trigger();
-    EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), 0x00FFFFu);
-    EXPECT_EQ(form().WorkingSurface().Pixel(3, 31), 0x00FFFFu);
-    EXPECT_EQ(form().WorkingSurface().Pixel(4, 0), Gradient(4, 0));
+    EXPECT_EQ(ShownPixel(0, 0), 0x00FFFFu);
+    EXPECT_EQ(ShownPixel(3, 31), 0x00FFFFu);
+    EXPECT_EQ(ShownPixel(4, 0), Gradient(4, 0));
 }
 
 TEST_F(DocumentCommandsTest, WrongSizeAndEmptyFilesAreRefusedAndTheDialogShownAgain) {
@@ -388,8 +387,7 @@ TEST_F(DocumentCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
         EXPECT_EQ(form().SaveDialog->FileName, "");
         EXPECT_EQ(form().IconSize, 32);
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                ASSERT_EQ(form().WorkingSurface().Pixel(x, y), before.Pixel(x, y));
+            for (int x = 0; x < 32; ++x) ASSERT_EQ(ShownPixel(x, y), before.Pixel(x, y));
     }
 }
 

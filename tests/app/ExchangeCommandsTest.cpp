@@ -153,7 +153,7 @@ TEST_P(ImportTest, BecomesANewUnsavedPictureOfThoseExactPixels) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const TColor want = x < c.size && y < c.size ? c.expected(x, y, c.back) : c.back;
-            ASSERT_EQ(form().WorkingSurface().Pixel(x, y), want) << "at " << x << "," << y;
+            ASSERT_EQ(ShownPixel(x, y), want) << "at " << x << "," << y;
         }
     }
     EXPECT_EQ(form().Caption(), "Тессора");
@@ -249,8 +249,10 @@ TEST_F(ExchangeTest, TheImportDialogListsQtsReadersAndSaveAsOffersThePicturesNam
 void PaintPattern(TForm1& form) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            form.WorkingSurface().SetPixel(
-                x, y, (x + 2 * y) % 7 == 0 ? form.BackColor : Channels(x * 8, 255 - y * 8, x ^ y));
+            form.WorkingSurface().SetPixel(x, y,
+                                           (x + 2 * y) % 7 == 0
+                                               ? form.PaintColour(form.BackColor)
+                                               : Channels(x * 8, 255 - y * 8, x ^ y));
         }
     }
 }
@@ -285,7 +287,7 @@ TEST_P(ExportTest, PillowReadsTheIconSquareByTheRuleAndTheDocumentStaysAsItWas) 
     const ToolRun run = RunTool("writer_decode.py", "png", path.toStdString());
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     const TColor back = form().BackColor;
-    EXPECT_EQ(run.output, DecoderText(form().WorkingSurface(), c.size, [&](TColor pixel) {
+    EXPECT_EQ(run.output, DecoderText(ShownSurface(), c.size, [&](TColor pixel) {
                   return c.transparency && pixel == back;
               }));
     EXPECT_EQ(form().Modified, 1);
@@ -352,9 +354,9 @@ TEST_F(ExchangeTest, CopyPutsThePngAndAnImageOnTheClipboardByTheRule) {
         ASSERT_EQ(png.size(), QSize(32, 32));
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                const TColor c = form().WorkingSurface().Pixel(x, y);
+                const TColor c = ShownPixel(x, y);
                 const QRgb got = png.pixel(x, y);
-                if (transparency && c == form().BackColor) {
+                if (transparency && !IsOpaque(form().WorkingSurface().Pixel(x, y))) {
                     ASSERT_EQ(qAlpha(got), 0) << x << "," << y;
                 } else {
                     ASSERT_EQ(got, qRgba(GetRValue(c), GetGValue(c), GetBValue(c), 255))
@@ -405,7 +407,7 @@ TEST_F(ExchangeTest, PasteMakesTheClipboardsImageThePictureAsOneStep) {
                 const TColor want = sx == 0 && sy == 0 ? form().BackColor
                                     : (sx + sy) % 2    ? Channels(0, 0, 0)
                                                        : kRed;
-                ASSERT_EQ(form().WorkingSurface().Pixel(x, y), want) << x << "," << y;
+                ASSERT_EQ(ShownPixel(x, y), want) << x << "," << y;
             }
         }
         EXPECT_EQ(form().Modified, 1);

@@ -29,7 +29,7 @@ class ImageCommandsTest : public FormTest {
         ASSERT_EQ(f.SmallIcon->size(), QSize(f.IconSize, f.IconSize));
         for (int y = 0; y < view; y += 3)
             for (int x = 0; x < view; x += 3)
-                ASSERT_EQ(f.BigIcon->Display().Pixel(x, y), surface().Pixel(x / f.Zoom, y / f.Zoom))
+                ASSERT_EQ(f.BigIcon->Display().Pixel(x, y), ShownPixel(x / f.Zoom, y / f.Zoom))
                     << x << "," << y;
     }
 };
@@ -52,7 +52,7 @@ TEST_F(ImageCommandsTest, ConvertingToTheCurrentSizeOnlySaysSo) {
         EXPECT_EQ(form().IconSize, size);
         EXPECT_EQ(form().Zoom, size == 32 ? 5 : 9) << "zoom is left alone";
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), before.Pixel(x, y));
+            for (int x = 0; x < 32; ++x) ASSERT_EQ(ShownPixel(x, y), before.Pixel(x, y));
     }
 }
 
@@ -64,11 +64,11 @@ TEST_F(ImageCommandsTest, GrowingRepeatsEachPixelAndShrinkingGivesThePictureBack
     EXPECT_EQ(form().Label1->text(), "32x32");
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(surface().Pixel(x, y), Pattern(x / 2, y / 2)) << x << "," << y;
+            ASSERT_EQ(ShownPixel(x, y), Pattern(x / 2, y / 2)) << x << "," << y;
     form().N10->trigger();
     EXPECT_EQ(form().Label1->text(), "16x16");
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(surface().Pixel(x, y), Pattern(x, y));
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(ShownPixel(x, y), Pattern(x, y));
 }
 
 TEST_F(ImageCommandsTest, ShrinkingAndsEachBlockAndKeepsTheRestHidden) {
@@ -78,15 +78,15 @@ TEST_F(ImageCommandsTest, ShrinkingAndsEachBlockAndKeepsTheRestHidden) {
         for (int x = 0; x < 32; ++x) surface().SetPixel(x, y, block[y % 2][x % 2]);
     form().N10->trigger();
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(surface().Pixel(x, y), 0x0000F0u);
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(ShownPixel(x, y), 0x0000F0u);
     for (int y = 0; y < 32; ++y)
         for (int x = 16; x < 32; ++x)
-            ASSERT_EQ(surface().Pixel(x, y), block[y % 2][x % 2]) << "hidden " << x << "," << y;
+            ASSERT_EQ(ShownPixel(x, y), block[y % 2][x % 2]) << "hidden " << x << "," << y;
     for (int y = 16; y < 32; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(surface().Pixel(x, y), block[y % 2][x % 2]);
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(ShownPixel(x, y), block[y % 2][x % 2]);
     form().N11->trigger();
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), 0x0000F0u);
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(ShownPixel(x, y), 0x0000F0u);
 }
 
 TEST_F(ImageCommandsTest, BlackAndWhiteCheckerboardShrinksToBlack) {
@@ -126,14 +126,14 @@ TEST_F(ImageCommandsTest, InvertTwiceRestoresAndTouchesOnlyTheIconSquare) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const bool inIcon = x < 16 && y < 16;
-            ASSERT_EQ(surface().Pixel(x, y), inIcon ? (~Pattern(x, y) & 0xFFFFFFu) : Pattern(x, y))
+            ASSERT_EQ(ShownPixel(x, y), inIcon ? (~Pattern(x, y) & 0xFFFFFFu) : Pattern(x, y))
                 << x << "," << y;
         }
     }
     ExpectViewsMatch();
     form().N8->trigger();
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), Pattern(x, y));
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(ShownPixel(x, y), Pattern(x, y));
 }
 
 TEST_F(ImageCommandsTest, ClearFillsTheIconSquareWithTheSecondColour) {
@@ -144,7 +144,7 @@ TEST_F(ImageCommandsTest, ClearFillsTheIconSquareWithTheSecondColour) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const bool inIcon = x < 16 && y < 16;
-            ASSERT_EQ(surface().Pixel(x, y), inIcon ? 0x00FF00u : Pattern(x, y)) << x << "," << y;
+            ASSERT_EQ(ShownPixel(x, y), inIcon ? 0x00FF00u : Pattern(x, y)) << x << "," << y;
         }
     }
     ExpectViewsMatch();
@@ -268,7 +268,7 @@ TEST_P(TurnTest, MovesTheIconSquareOnlyAndMarksTheDrawingModified) {
     Paint(expected, size, turn.spots(size - 1));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(surface().Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(ShownPixel(x, y), expected.Pixel(x, y)) << x << "," << y;
     if (turn.item) {
         EXPECT_EQ(form().Modified, 1);
         ExpectViewsMatch();
@@ -286,7 +286,7 @@ TEST_F(ImageCommandsTest, EachTurnIsOneUndoStep) {
     form().UndoItem->trigger();
     EXPECT_FALSE(form().UndoItem->isEnabled());
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), before.Pixel(x, y));
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(ShownPixel(x, y), before.Pixel(x, y));
 }
 
 TEST_F(ImageCommandsTest, FourTurnsOrTwoFlipsGiveThePictureBack) {
@@ -298,7 +298,7 @@ TEST_F(ImageCommandsTest, FourTurnsOrTwoFlipsGiveThePictureBack) {
     form().RotateClockwiseItem->trigger();
     form().RotateCounterClockwiseItem->trigger();
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) ASSERT_EQ(surface().Pixel(x, y), before.Pixel(x, y));
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(ShownPixel(x, y), before.Pixel(x, y));
 }
 
 }  // namespace

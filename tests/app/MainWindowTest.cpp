@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, ClientAreaIsExactlyTheFormsSizeUnderTheMenuBar) {
 
 TEST_F(MainWindowTest, StartPictureIsTheProgramIconShownMagnifiedEightTimes) {
     TForm1& f = form();
-    const TRaster& surface = f.WorkingSurface();
+    const TRaster surface = ShownSurface();
     const TDisplayImage& view = f.BigIcon->Display();
     ASSERT_EQ(view.Width(), 256);
     ASSERT_EQ(view.Height(), 256);
@@ -169,6 +169,7 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"Сохранять с &альфа-каналом (32 бита)", 6, {}},
         {"-", 0, {}},
         {"&Сетка", 8, {Qt::CTRL | Qt::Key_G}},
+        {"Ша&хматка", 8, {}},
         {"Прос&мотр...", 8, {}},
         {"&Инструменты", 7, {}},
         {"&Карандаш", 7, {}},

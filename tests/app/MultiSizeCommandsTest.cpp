@@ -266,7 +266,7 @@ TEST_F(MultiSizeCommandsTest, SaveAsOverAnotherIconWritesTheDocumentAlone) {
 
 TEST_F(MultiSizeCommandsTest, ThirtyTwoBitOptionWritesAlphaAndOffWritesTheDocumentedFile) {
     const QString path = folder_.filePath("alpha.ico");
-    FillIcon(clWhite);
+    FillIcon(form().PaintColour(clWhite));
     form().WorkingSurface().SetPixel(0, 0, clBlack);
     form().AlphaChannelItem->trigger();
     EXPECT_TRUE(form().AlphaChannelItem->Checked());

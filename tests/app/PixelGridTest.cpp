@@ -36,9 +36,8 @@ class PixelGridTest : public FormTest {
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
                 const bool onLine = (x % zoom == 0 && x > 0) || (y % zoom == 0 && y > 0);
-                const TColor want = gridShown && onLine
-                                        ? TPixelGrid::kDots[(x + y) % 2]
-                                        : f.WorkingSurface().Pixel(x / zoom, y / zoom);
+                const TColor want = gridShown && onLine ? TPixelGrid::kDots[(x + y) % 2]
+                                                        : ShownPixel(x / zoom, y / zoom);
                 if (display.Pixel(x, y) != want) return std::to_string(x) + "," + std::to_string(y);
             }
         }

@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "editor/Preview.h"
+#include "raster/Alpha.h"
 
 namespace {
 
 constexpr TColor kRed = 0x0000FFu;
 constexpr TColor kBack = 0x00FF00u;
 
-// A 16 × 16 picture of back colour with one red pixel at (3, 5), on a 32 × 32
-// surface whose hidden part is red too (it must never show).
+// A 16 × 16 picture of holes painted in the back colour with one red pixel at
+// (3, 5), on a 32 × 32 surface whose hidden part is red too (it must never show).
 TRaster Surface() {
     TRaster surface(32, 32, kRed);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) surface.SetPixel(x, y, x == 3 && y == 5 ? kRed : kBack);
+        for (int x = 0; x < 16; ++x)
+            surface.SetPixel(x, y, x == 3 && y == 5 ? kRed : WithAlpha(kBack, 0));
     return surface;
 }
 

@@ -66,16 +66,15 @@ class RepaintTest : public FormTest {
         const auto* window = dynamic_cast<const QImage*>(form().backingStore()->paintDevice());
         ASSERT_NE(window, nullptr) << "the backing store is no image";
         ASSERT_EQ(window->devicePixelRatio(), 1.0);
-        const TRaster& picture = form().WorkingSurface();
         const int zoom = form().Zoom;
         const int side = form().IconSize * zoom;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
-                ASSERT_EQ(Shown(*window, form().BigIcon, x, y), picture.Pixel(x / zoom, y / zoom))
+                ASSERT_EQ(Shown(*window, form().BigIcon, x, y), ShownPixel(x / zoom, y / zoom))
                     << "magnified view at " << x << "," << y;
         for (int y = 0; y < form().IconSize; ++y)
             for (int x = 0; x < form().IconSize; ++x)
-                ASSERT_EQ(Shown(*window, form().SmallIcon, x, y), picture.Pixel(x, y))
+                ASSERT_EQ(Shown(*window, form().SmallIcon, x, y), ShownPixel(x, y))
                     << "1:1 view at " << x << "," << y;
     }
 };

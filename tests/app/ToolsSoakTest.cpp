@@ -12,6 +12,7 @@
 
 #include "FormFixture.h"
 #include "editor/ToolRecords.h"
+#include "raster/Alpha.h"
 
 namespace {
 
@@ -209,16 +210,19 @@ class ToolsSoakTest : public FormTest {
         if ((f.Snapshot != nullptr) != (f.Drawing == 1 && figureDrag_))
             return "a Snapshot exists exactly during a figure drag: broken";
         if (f.Drawing == 1 && pointer_.held == 0) return "Drawing with no button held";
-        if (!IsValidColor(f.ForeColor) || !IsValidColor(f.BackColor))
-            return "an invalid drawing colour";
+        // Every value is a pixel now (a hole in white is the value a read
+        // outside answers), so colours are checked by what the views show.
         const TRaster& surface = f.WorkingSurface();
-        for (int y = 0; y < surface.Height(); ++y)
-            for (int x = 0; x < surface.Width(); ++x)
-                if (!IsValidColor(surface.Pixel(x, y))) return "an invalid colour on the surface";
+        if (!f.KeepsAlpha())
+            for (int y = 0; y < surface.Height(); ++y)
+                for (int x = 0; x < surface.Width(); ++x)
+                    if (const int a = AlphaOf(surface.Pixel(x, y)); a != 0 && a != 255)
+                        return "partial alpha on a picture kept with a mask";
         if (!checkView) return {};
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
-                if (shown.Pixel(x, y) != surface.Pixel(x / f.Zoom, y / f.Zoom))
+                if (shown.Pixel(x, y) !=
+                    ShownColour(surface.Pixel(x / f.Zoom, y / f.Zoom), f.BackColor, f.KeepsAlpha()))
                     return "BigIcon does not show the surface";
         return {};
     }

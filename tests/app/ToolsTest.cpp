@@ -118,8 +118,8 @@ TEST_P(ToolsTest, FigureClickWithoutMovingDrawsOnePixel) {
         FillIcon(clWhite);
         Use(tool);
         Run({Down(L, 3, 2), Up(L, 3, 2)});
-        EXPECT_EQ(Shown(surface(), RegionOf(expected)), expected);
-        EXPECT_EQ(CountOf(surface(), clBlack), 1);
+        EXPECT_EQ(Shown(ShownSurface(), RegionOf(expected)), expected);
+        EXPECT_EQ(CountOf(ShownSurface(), clBlack), 1);
         EXPECT_EQ(form().Snapshot, nullptr);
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Label3->text(), "");
@@ -259,7 +259,7 @@ TEST_P(ToolsTest, FigureDragSpansTheBoxFromAnchorToPointer) {
         EXPECT_NE(form().Snapshot, nullptr);
         EXPECT_EQ(form().Label3->text(), drag.extentWhileDragging);
         Run({drag.events.back()});
-        EXPECT_EQ(Shown(surface(), RegionOf(drag.expected)), drag.expected);
+        EXPECT_EQ(Shown(ShownSurface(), RegionOf(drag.expected)), drag.expected);
         EXPECT_EQ(form().Snapshot, nullptr);
         EXPECT_EQ(form().Label3->text(), "");
     }
@@ -275,7 +275,7 @@ TEST_P(ToolsTest, FigureInTheRightButtonUsesBackColour) {
         ".rr.",
         "....",
     };
-    EXPECT_EQ(Shown(surface(), RegionOf(expected)), expected);
+    EXPECT_EQ(Shown(ShownSurface(), RegionOf(expected)), expected);
 }
 
 // Esc in place of a second button.
@@ -391,11 +391,11 @@ TEST_P(ToolsTest, SecondButtonOrEscEndsTheDragAndTheReleasesDoNothing) {
             Run({Down(c.second, 6, 5)});
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Snapshot, nullptr);
-        const Rows afterCancel = Shown(surface(), RegionOf(c.expected));
+        const Rows afterCancel = Shown(ShownSurface(), RegionOf(c.expected));
         if (c.second != Esc) Run({To(7, 6), Up(c.second, 7, 6)});
         Run({To(3, 6), Up(c.first, 3, 6)});
         EXPECT_EQ(afterCancel, c.expected);
-        EXPECT_EQ(Shown(surface(), RegionOf(c.expected)), c.expected) << "after the releases";
+        EXPECT_EQ(Shown(ShownSurface(), RegionOf(c.expected)), c.expected) << "after the releases";
         EXPECT_EQ(form().Modified, 1);
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Label3->text(), c.extentAfter);
@@ -467,12 +467,12 @@ TEST_P(ToolsTest, EraserPressPaintsThreeByThreeOfBackColourClipped) {
         SCOPED_TRACE(testing::Message() << "at " << p.x << "," << p.y << " button " << p.button);
         FillIcon(clWhite);
         Run({Down(p.button, p.x, p.y), Up(p.button, p.x, p.y)});
-        const Rows shown = Shown(surface(), RegionOf(p.expected, p.left, p.top));
+        const Rows shown = Shown(ShownSurface(), RegionOf(p.expected, p.left, p.top));
         EXPECT_EQ(shown, p.expected);
         int expectedBlack = 0;
         for (const std::string& row : p.expected)
             for (char c : row) expectedBlack += c == '#';
-        EXPECT_EQ(CountOf(surface(), clBlack), expectedBlack) << "nothing wraps to other rows";
+        EXPECT_EQ(CountOf(ShownSurface(), clBlack), expectedBlack) << "nothing wraps to other rows";
         EXPECT_EQ(form().SurfaceCanvas().Pen.Width, 1) << "the release gives back the thin pen";
     }
 }
@@ -485,7 +485,7 @@ TEST_P(ToolsTest, EraserDragKeepsTheWidePenInBackColour) {
     Run({Up(L, 2, 9)});
     for (int y = 1; y <= 9; ++y) {
         SCOPED_TRACE(y);
-        EXPECT_EQ(Shown(surface(), {0, y, 5, y + 1}), Rows{".rrr."});
+        EXPECT_EQ(Shown(ShownSurface(), {0, y, 5, y + 1}), Rows{".rrr."});
     }
 }
 
@@ -535,7 +535,7 @@ TEST_P(ToolsTest, FloodFillsTheConnectedAreaWithTheButtonColour) {
         form().ForeColor = f.fore;
         form().BackColor = f.back;
         Run({Down(f.button, f.x, f.y), Up(f.button, f.x, f.y)});
-        EXPECT_EQ(Shown(surface(), RegionOf(f.expected)), f.expected);
+        EXPECT_EQ(Shown(ShownSurface(), RegionOf(f.expected)), f.expected);
     }
 }
 
@@ -566,7 +566,7 @@ TEST_P(ToolsTest, PencilStrokeIsConnectedAndKeepsBothEnds) {
         SCOPED_TRACE(s.name);
         FillIcon(clWhite);
         Run(s.events);
-        EXPECT_EQ(Shown(surface(), RegionOf(s.expected)), s.expected);
+        EXPECT_EQ(Shown(ShownSurface(), RegionOf(s.expected)), s.expected);
     }
 }
 
@@ -577,11 +577,11 @@ TEST_P(ToolsTest, PastTheEdgeOfA16PictureDrawsOnTheHiddenSurface) {
     form().N16x161->trigger();
     FillIcon(clWhite);
     Run({Down(L, 12, 3), To(40, 3), Up(L, 40, 3)});
-    EXPECT_EQ(Shown(surface(), {12, 3, 32, 4}), Rows{std::string(20, '#')});
+    EXPECT_EQ(Shown(ShownSurface(), {12, 3, 32, 4}), Rows{std::string(20, '#')});
     // "Создать" clears only the old 16 x 16 square: the stroke shows past it.
     form().Modified = 0;
     form().N32x321->trigger();
-    EXPECT_EQ(Shown(surface(), {12, 3, 32, 4}), Rows{"....################"});
+    EXPECT_EQ(Shown(ShownSurface(), {12, 3, 32, 4}), Rows{"....################"});
 }
 
 TEST_P(ToolsTest, MiddleButtonOnlySetsModified) {
@@ -595,7 +595,7 @@ TEST_P(ToolsTest, MiddleButtonOnlySetsModified) {
         Use(tool);
         Run({Down(M, 5, 5), To(6, 6), Up(M, 6, 6)});
         EXPECT_EQ(form().Modified, 1);
-        EXPECT_EQ(Shown(surface(), surface().Bounds()), Shown(before, before.Bounds()));
+        EXPECT_EQ(Shown(ShownSurface(), surface().Bounds()), Shown(before, before.Bounds()));
         EXPECT_EQ(form().Drawing, 0);
         EXPECT_EQ(form().Snapshot, nullptr);
         EXPECT_EQ(form().Zoom, 8);

@@ -63,8 +63,7 @@ class UndoTest : public FormTest {
         EXPECT_EQ(f.SmallIcon->size(), QSize(f.IconSize, f.IconSize)) << when;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
-                ASSERT_EQ(f.BigIcon->Display().Pixel(x, y),
-                          f.WorkingSurface().Pixel(x / f.Zoom, y / f.Zoom))
+                ASSERT_EQ(f.BigIcon->Display().Pixel(x, y), ShownPixel(x / f.Zoom, y / f.Zoom))
                     << when << ": view pixel " << x << "," << y;
         EXPECT_EQ(f.Label1->text(), f.IconSize == 32 ? "32x32" : "16x16") << when;
     }

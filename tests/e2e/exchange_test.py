@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The clipboard with another X client: Ctrl+C read by xclip, an image served by xclip pasted
-with Ctrl+V on both views, and Ctrl+Z giving the picture back."""
+with Ctrl+V on both views, Ctrl+Z giving the picture back, and an owner that never answers."""
 
 import io
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 
 from PIL import Image
+from Xlib import X, display as xdisplay
 
 import harness
 from harness import WHITE
@@ -89,6 +91,29 @@ class ClipboardTest(unittest.TestCase):
         editor.key("ctrl+z")
         editor.assert_views(self, start, "exchange_undone.png")
 
+
+class SilentOwnerTest(unittest.TestCase):
+    # Qt waits 5 s for each answer it does not get; the program asks such an owner briefly.
+    LONGEST = 3.0
+
+    def test_an_owner_that_never_answers_costs_one_short_wait_and_is_named(self):
+        editor = harness.start_editor(self)
+        owner = xdisplay.Display(editor.program.server.display)
+        self.addCleanup(owner.close)
+        window = owner.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        window.set_selection_owner(owner.intern_atom("CLIPBOARD"), X.CurrentTime)
+        owner.sync()
+        for opening in range(3):
+            started = time.monotonic()
+            editor.menus.open("keys", "Правка")
+            self.assertLess(time.monotonic() - started, self.LONGEST, f"opening {opening + 1}")
+            editor.menus.close_all()
+        started = time.monotonic()
+        editor.key("ctrl+v")
+        editor.program.wait_window(harness.NOTICE_TITLE, besides=[editor.window])
+        self.assertLess(time.monotonic() - started, self.LONGEST, "Ctrl+V")
+        harness.dismiss_notice(editor.program, editor.window)
+        editor.assert_views(self, harness.start_picture(), "exchange_after_silent_owner.png")
 
 class FileExchangeTest(unittest.TestCase):
     def test_export_then_import_through_the_real_menus_and_dialogs(self):

@@ -105,13 +105,18 @@ class FilesTest(unittest.TestCase):
         for path in (first, second):
             self.assert_saved(path, picture)
 
-        # The right colour is the transparent one, whatever it is.
+        # A hole is what was painted in the right colour: taking another right colour
+        # afterwards turns no pixel of it into a hole; painting in it does.
         self.editor.click_palette(5, RIGHT)
+        self.editor.stroke(BIG, [(20, 10), (25, 10)], RIGHT)
+        harness.paint(picture, row(20, 25, 10), RED)
         self.editor.key("F2")
         self.assertTrue(harness.wait_until(
-            lambda: harness.saved_icon(second)[1].getpixel((3, 1))[3] == 0, 5.0))
-        self.assert_saved(second, picture, transparent=RED)
-        self.assert_saved(first, picture)
+            lambda: harness.saved_icon(second)[1].getpixel((20, 10))[3] == 0, 5.0))
+        size, icon = harness.saved_icon(second)
+        self.assertEqual(icon.getpixel((3, 1)), RED + (255,), "red painted before stays opaque")
+        self.assertEqual(icon.getpixel((0, 0)), (0, 0, 0, 0), "white painted before stays a hole")
+        self.assert_saved(first, harness.paint(picture.copy(), row(20, 25, 10), WHITE))
 
     def test_a_refused_save_as_leaves_f2_and_the_next_save_as_on_the_document_file(self):
         picture = self.draw_red_and_black()

@@ -13,6 +13,10 @@
 
 #include "Files.h"
 #include "iconfile/IconLoader.h"
+#include "iconfile/IconReader.h"
+#include "iconfile/IconWriter.h"
+#include "raster/Alpha.h"
+#include "raster/Canvas.h"
 
 namespace {
 
@@ -60,10 +64,11 @@ const TToolCase kToolCases[] = {
     {"pillow_bmp24_16.ico", 16, 24, TPattern::Quadrants, TCorner::Opaque},
 };
 
-// Runs the tool script once for the whole suite; a missing tool is a failure.
-class LoaderInterop : public testing::TestWithParam<TToolCase> {
+// Runs the tool script once for all the suites below; a missing tool is a failure.
+class ToolIcons {
   protected:
-    static void SetUpTestSuite() {
+    static void MakeIcons() {
+        if (Folder) return;
         Folder = std::make_unique<ScratchFolder>("tessora-reader");
         Dir = Folder->Path();
         const fs::path log = Dir / "log.txt";
@@ -75,8 +80,6 @@ class LoaderInterop : public testing::TestWithParam<TToolCase> {
             ToolError = "reader_make_icons.py failed: " + std::string(text.begin(), text.end());
         }
     }
-    static void TearDownTestSuite() { Folder.reset(); }
-
     static inline std::unique_ptr<ScratchFolder> Folder;
     static inline fs::path Dir;
     static inline std::string ToolError;
@@ -86,6 +89,11 @@ struct TPixel {
     TColor Color;
     bool Opaque;
     bool Transparent;
+};
+
+class LoaderInterop : public ToolIcons, public testing::TestWithParam<TToolCase> {
+  protected:
+    static void SetUpTestSuite() { MakeIcons(); }
 };
 
 TPixel PixelAt(const TIconPicture& p, int x, int y) {
@@ -144,5 +152,63 @@ INSTANTIATE_TEST_SUITE_P(Tools, LoaderInterop, testing::ValuesIn(kToolCases), []
         if (ch == '.') ch = '_';
     return name;
 });
+
+// Every entry the editor can open (16 × 16 and 32 × 32), opened as the editor
+// opens it and saved untouched in the format it opens as: an entry with alpha
+// keeps every pixel's colour and alpha (a PNG entry after decoding), an entry
+// with a mask its colour plane and mask, whatever the second colour is.
+class RoundTrip : public ToolIcons, public testing::TestWithParam<const char*> {
+  protected:
+    static void SetUpTestSuite() { MakeIcons(); }
+};
+
+TEST_P(RoundTrip, SavedUntouchedEveryPixelComesBack) {
+    ASSERT_EQ(ToolError, "");
+    const Bytes file = ReadBytes(Dir / GetParam());
+    const IconListing listing = ListIcon(file);
+    ASSERT_EQ(listing.Error, "");
+    int tried = 0;
+    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
+        const IconEntryInfo& entry = listing.Entries[i];
+        if (entry.Width != entry.Height || (entry.Width != 16 && entry.Width != 32)) continue;
+        SCOPED_TRACE(testing::Message()
+                     << "entry " << i << ", " << entry.Width << " at " << entry.BitDepth);
+        const TIconPicture opened = ReadIconEntry(file, i).Picture;
+        ASSERT_FALSE(opened.IsEmpty());
+        for (const TColor back : {clWhite, clBlack, RGB(255, 0, 0)}) {
+            TRaster surface(32, 32, WithAlpha(back, 0));
+            TCanvas(surface).Put(0, 0, opened);
+            const int bits = opened.HasAlpha() ? 32 : 24;
+            const IconPlanes planes = BuildIconPlanes(surface, entry.Width, true, back, bits);
+            const IconReadResult saved =
+                ReadIcon(EncodeIconFile(MakeIconImage(planes, entry.Width)));
+            ASSERT_EQ(saved.Error, "");
+            EXPECT_EQ(saved.Picture.Colors, opened.Colors);
+            EXPECT_EQ(saved.Picture.Alpha, opened.Alpha);
+            if (!opened.HasAlpha()) {
+                EXPECT_EQ(saved.Picture.Mask, opened.Mask);
+            }
+        }
+        ++tried;
+    }
+    EXPECT_GT(tried, 0) << "no entry of an editable size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, RoundTrip,
+                         testing::Values("icotool_1.ico", "icotool_4.ico", "icotool_8.ico",
+                                         "icotool_24.ico", "icotool_32.ico", "icotool_cursor.cur",
+                                         "icotool_depths.ico", "icotool_sizes.ico",
+                                         "icotool_soft.ico", "icotool_softpng.ico",
+                                         "magick_sizes.ico", "magick_4.ico", "magick_soft.ico",
+                                         "pillow_png.ico", "pillow_bmp32.ico", "pillow_bmp24.ico",
+                                         "pillow_bmp8.ico", "pillow_bmp1.ico",
+                                         "pillow_bmp32_16.ico", "pillow_bmp24_16.ico",
+                                         "pillow_softpng.ico", "pillow_soft32.ico"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == '.') ch = '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconMerge.h"
 #include "iconfile/IconWriter.h"
+#include "raster/Alpha.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ std::map<int, std::string> Pictures(const std::string& output) {
     return pictures;
 }
 
-// A pattern of its own for each size, with a band of the back colour.
+// A pattern of its own for each size, with a band of holes painted in the back colour.
 TRaster Drawing(int iconSize) {
-    TRaster surface(32, 32, kBack);
+    TRaster surface(32, 32, WithAlpha(kBack, 0));
     for (int y = 0; y < iconSize; ++y)
         for (int x = 0; x < iconSize; ++x)
             if ((x + 2 * y) % 7 != 0)
@@ -61,7 +62,7 @@ TRaster Drawing(int iconSize) {
 // 24-bit entry shows its transparent pixels black.
 std::string ExpectedPicture(int iconSize, bool maskIgnored) {
     return DecoderText(
-        Drawing(iconSize), iconSize, [](TColor c) { return c == kBack; },
+        Drawing(iconSize), iconSize, [](TColor c) { return !IsOpaque(c); },
         maskIgnored ? "000000" : "------");
 }
 

@@ -137,7 +137,8 @@ TEST(MakeIconEntry, AnySizeUpTo256) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         TRaster surface(c.size, c.size, RGB(1, 2, 3));
-        surface.SetPixel(0, c.size - 1, clWhite);  // the first stored row's first pixel
+        surface.SetPixel(0, c.size - 1,
+                         WithAlpha(clWhite, 0));  // the first stored row's first pixel
         const IconPlanes planes = BuildIconPlanes(surface, c.size, true, clWhite, c.bitCount);
         EXPECT_EQ(planes.ColorBits.size(), c.colorRow * static_cast<std::size_t>(c.size));
         ASSERT_EQ(planes.MaskBits.size(), c.maskRow * static_cast<std::size_t>(c.size));

@@ -14,6 +14,7 @@
 #include "iconfile/IconWriter.h"
 #include "iconfile/PngWriter.h"
 #include "iconfile/SafeFileWriter.h"
+#include "raster/Alpha.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void PrintTo(const Scenario& s, std::ostream* out) {
     *out << s.name;
 }
 
-// Every pixel a colour of its own, except a diagonal band of the back colour.
+// Every pixel a colour of its own, except a diagonal band painted with the back
+// colour, which makes holes.
 TRaster Picture(const Scenario& s) {
     TRaster surface(32, 32);
     for (int y = 0; y < 32; ++y) {
@@ -42,7 +44,7 @@ TRaster Picture(const Scenario& s) {
             const bool band = (x + y) % 5 == 0;
             surface.SetPixel(
                 x, y,
-                band ? s.backColor
+                band ? PaintedColour(s.backColor, s.backColor)
                      : RGB(static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8),
                            static_cast<std::uint8_t>(255 - x * 4 - y * 3)));
         }
@@ -53,7 +55,7 @@ TRaster Picture(const Scenario& s) {
 // What writer_decode.py prints for a decoder that honours colour and mask.
 std::string ExpectedPicture(const Scenario& s, const TRaster& surface) {
     return DecoderText(surface, s.iconSize,
-                       [&s](TColor c) { return s.useTransparency && c == s.backColor; });
+                       [&s](TColor c) { return s.useTransparency && !IsOpaque(c); });
 }
 
 constexpr Scenario kScenarios[] = {

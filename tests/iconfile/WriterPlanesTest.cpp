@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "iconfile/IconWriter.h"
+#include "raster/Alpha.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ TEST_P(WriterPlanesMask, MarksExactlyTheBackColourPixels) {
     TRaster surface = Surface(c.iconSize, c.iconFill);
     const TColor other = c.iconFill == clWhite ? clBlack : clWhite;
     for (const auto& [x, y] : c.marked) surface.SetPixel(x, y, other);
+    // The white pixels were painted with the second colour.
+    MakeBackTransparent(surface, surface.Bounds(), clWhite);
 
     const IconPlanes planes = BuildIconPlanes(surface, c.iconSize, true, clWhite);
 
@@ -150,6 +153,8 @@ TEST_P(WriterPlanesTransparency, StoresBackColourBlackAndMarked) {
     TRaster surface = Surface(16, RGB(10, 20, 30));
     surface.SetPixel(3, 2, clWhite);
     surface.SetPixel(12, 9, kOrange);
+    // Painted with the second colour, whichever it was.
+    MakeBackTransparent(surface, surface.Bounds(), c.backColor);
 
     const IconPlanes planes = BuildIconPlanes(surface, 16, c.useTransparency, c.backColor);
 
@@ -177,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(WriterPlanes, SmallIconNeverReadsTheHiddenPartOfTheSurface) {
-    // Were any hidden (back-coloured) pixel read, a mask bit would be set
+    // Were any hidden (transparent) pixel read, a mask bit would be set
     // somewhere: beyond x = 15 in the row padding, or in the rows below y = 15.
     TRaster surface = Surface(16, clBlack);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            if (x >= 16 || y >= 16) surface.SetPixel(x, y, clWhite);
+            if (x >= 16 || y >= 16) surface.SetPixel(x, y, WithAlpha(clWhite, 0));
         }
     }
     const IconPlanes planes = BuildIconPlanes(surface, 16, true, clWhite);
@@ -203,12 +208,13 @@ TEST(WriterPlanes, ImageRecordDescribesTheBuiltPlanes) {
 
 TEST(WriterPlanes, ThirtyTwoBitsAddAlphaThatFollowsTheMask) {
     TRaster surface = Surface(16, RGB(10, 20, 30));
-    surface.SetPixel(3, 2, clWhite);  // stored in row 13
+    surface.SetPixel(3, 2, WithAlpha(clWhite, 0));  // stored in row 13
 
     const IconPlanes planes = BuildIconPlanes(surface, 16, true, clWhite, 32);
 
+    // The hole keeps its colour: a 32-bit entry read back gives the same pixel.
     Bytes color = Repeated(256, {30, 20, 10, 0xFF});
-    Put(color, 13 * 64 + 12, {0, 0, 0, 0});
+    Put(color, 13 * 64 + 12, {0xFF, 0xFF, 0xFF, 0});
     Bytes mask(64, 0x00);
     mask[13 * 4] = 0x10;
     EXPECT_EQ(planes.ColorBits, color);

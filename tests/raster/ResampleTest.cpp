@@ -98,6 +98,9 @@ const ResampleCase kResampleCases[] = {
     // Three into two: the first new pixel has two thirds of white (linear 43690, sRGB
     // 213.18), the second only black.
     {"ExactSharesOfAPixel", {".##"}, 2, 1, {"[FFD5D5D5]#"}},
+    // Five into two: each new pixel covers two pixels whole and half of the middle one;
+    // white 0.4 and 0.8 of it, sRGB 169.6 and 231.1.
+    {"ShrinksByMoreThanTwo", {".##.."}, 2, 1, {"[FFAAAAAA][FFE7E7E7]"}},
     // Premultiplied: the transparent green adds nothing to the colour, half to the alpha.
     {"TransparencyLendsNoColour", {"rh"}, 1, 1, {"[800000FF]"}},
     {"TransparentStaysTransparent", {"--", "hh"}, 1, 1, {"-"}},
@@ -136,6 +139,16 @@ TEST(ResampleTest, APictureFittedInASquareIsTransparentAround) {
     EXPECT_EQ(Text(FitPictureInSquare(PictureFrom({"#r"}), 4)),
               Text({"----", "##rr", "##rr", "----"}));
     EXPECT_EQ(Text(FitPictureInSquare(PictureFrom({"#", "."}), 3)), Text({"##-", "gg-", "..-"}));
+}
+
+TEST(ResampleTest, SeveralSizesAtOnceAreEachAsAlone) {
+    // Sizes that shrink, grow by a whole factor, interpolate and keep the size.
+    const TRgbaPicture source = PictureFrom({"#.rh-", "r#.-h", "..##r"});
+    const std::vector<int> sizes = {1, 2, 4, 5, 10, 7, 3};
+    const std::vector<TRgbaPicture> together = FitPictureInSquares(source, sizes);
+    ASSERT_EQ(together.size(), sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(Text(together[i]), Text(FitPictureInSquare(source, sizes[i]))) << sizes[i];
 }
 
 }  // namespace

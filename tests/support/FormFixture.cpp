@@ -6,6 +6,7 @@
 
 #include "editor/Palette.h"
 #include "platform/Application.h"
+#include "raster/Alpha.h"
 
 void FormTest::SetUp() {
     PaletteColors = DefaultPaletteColors;
@@ -87,4 +88,14 @@ void FormTest::FillIcon(TColor colour) {
         for (int x = 0; x < form_->IconSize; ++x) form_->WorkingSurface().SetPixel(x, y, colour);
     // As the program's own drawing does, so that the views follow.
     form_->WorkingSurface().Changed({0, 0, form_->IconSize, form_->IconSize});
+}
+
+TRaster FormTest::ShownSurface() {
+    TRaster shown = form_->WorkingSurface();
+    ShowRect(shown, shown.Bounds(), form_->BackColor, form_->KeepsAlpha());
+    return shown;
+}
+
+TColor FormTest::ShownPixel(int x, int y) {
+    return ShownColour(form_->WorkingSurface().Pixel(x, y), form_->BackColor, form_->KeepsAlpha());
 }

@@ -44,6 +44,9 @@ class FormTest : public ::testing::Test {
 
     // Paints the surface's icon square with one colour.
     void FillIcon(TColor colour);
+    // The whole surface as the views show it: every pixel over BackColor.
+    TRaster ShownSurface();
+    TColor ShownPixel(int x, int y);
 
   private:
     QPoint InWindow(QWidget* widget, QPoint at) const;

@@ -8,7 +8,9 @@ Draws the source PNGs with Pillow, then writes icons from them with icotool,
 ImageMagick and Pillow. The tests know the pictures by heart:
   quadrants: top-left red, top-right green, bottom-left blue, bottom-right white;
   blackwhite: top-left black, top-right white, bottom-left white, bottom-right black;
-both with a fully transparent square of side/8 in the bottom-right corner.
+both with a fully transparent square of side/8 in the bottom-right corner;
+  soft: opaque white and black quarters, a red quarter whose alpha falls from 255
+  to 0 along the rows, and a blue quarter whose alpha rises along the columns.
 Exits non-zero with a message naming what is missing or what failed.
 """
 
@@ -49,6 +51,23 @@ def picture(side, colours):
                 image.putpixel((x, y), (0, 0, 0, 0))
             else:
                 image.putpixel((x, y), colours[(x >= half) + 2 * (y >= half)] + (255,))
+    return image
+
+
+def soft(side):
+    image = Image.new("RGBA", (side, side))
+    half = side // 2
+    for y in range(side):
+        for x in range(side):
+            if x < half and y < half:
+                colour = (255, 255, 255, 255)
+            elif y < half:
+                colour = (0, 0, 0, 255)
+            elif x < half:
+                colour = (255, 0, 0, 255 - 255 * (y - half) // (half - 1))
+            else:
+                colour = (0, 0, 255, 255 * (x - half) // (half - 1))
+            image.putpixel((x, y), colour)
     return image
 
 
@@ -95,6 +114,16 @@ def main():
     small = Image.open(q16)
     small.save(path("pillow_bmp32_16.ico"), bitmap_format="bmp", sizes=[(16, 16)])
     small.convert("RGB").save(path("pillow_bmp24_16.ico"), bitmap_format="bmp", sizes=[(16, 16)])
+
+    # Partial alpha beside opaque white, at both sizes and in every encoder's own way.
+    soft(16).save(path("soft16.png"))
+    soft(32).save(path("soft32.png"))
+    soft16, soft32 = path("soft16.png"), path("soft32.png")
+    run(ICOTOOL, "-c", "-o", path("icotool_soft.ico"), "-b", "32", soft16, "-b", "32", soft32)
+    run(ICOTOOL, "-c", "-o", path("icotool_softpng.ico"), "-r", soft32)
+    run(CONVERT, soft16, soft32, path("magick_soft.ico"))
+    Image.open(soft32).save(path("pillow_softpng.ico"), sizes=[(16, 16), (32, 32)])
+    Image.open(soft32).save(path("pillow_soft32.ico"), bitmap_format="bmp", sizes=[(32, 32)])
 
 
 if __name__ == "__main__":
