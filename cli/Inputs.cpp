@@ -14,22 +14,13 @@
 #include "iconfile/IconLoader.h"
 #include "iconfile/IconReader.h"
 #include "iconfile/PngEntry.h"
+#include "raster/Exchange.h"
 
 namespace {
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
     throw ECommandFailure(kStatusFailed,
                           "Не удалось прочитать " + Quoted(path) + ": " + reason + ".");
-}
-
-// Formats whose reader reads nothing but the bytes it is given: an SVG, for
-// one, may name other files, and a file named by a picture could be a FIFO
-// that never answers.
-bool ReadsOnlyItsOwnBytes(const QByteArray& format) {
-    static const char* const kFormats[] = {"png", "bmp", "gif", "jpeg", "jpg", "webp", "tiff",
-                                           "tif", "ppm", "pgm", "pbm",  "xpm", "xbm",  "tga"};
-    return std::any_of(std::begin(kFormats), std::end(kFormats),
-                       [&](const char* known) { return format == known; });
 }
 
 std::string ReasonOf(QImageReader::ImageReaderError error) {
@@ -103,7 +94,7 @@ TRgbaPicture DecodePicture(const std::string& path, std::span<const std::uint8_t
     // A photograph turned by its camera comes in upright, as viewers show it.
     reader.setAutoTransform(true);
     if (!reader.canRead()) Refuse(path, ReasonOf(QImageReader::UnsupportedFormatError));
-    if (!ReadsOnlyItsOwnBytes(reader.format()))
+    if (!IsTakenInFormat(reader.format().toStdString()))
         Refuse(path, "рисунки формата " + reader.format().toStdString() + " не принимаются");
     const QSize size = reader.size();
     if (size.isValid() && qint64{size.width()} * size.height() > PixelLimit())

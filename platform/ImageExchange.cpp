@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QStringList>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,72 @@ QString ReasonOf(QImageReader::ImageReaderError error) {
     return "рисунок не читается";
 }
 
+// Qt's readers tell of a picture past the allocation limit, and libjpeg of
+// data that end early, only as warnings, in English on standard error:
+// gathered here instead while a picture is read.
+class TReaderWarnings {
+  public:
+    TReaderWarnings() : previous_(qInstallMessageHandler(Keep)) { Kept().clear(); }
+    ~TReaderWarnings() { qInstallMessageHandler(previous_); }
+    TReaderWarnings(const TReaderWarnings&) = delete;
+    TReaderWarnings& operator=(const TReaderWarnings&) = delete;
+
+    bool Mention(const char* words) const {
+        return std::any_of(Kept().begin(), Kept().end(), [&](const QString& warning) {
+            return warning.contains(QLatin1String(words), Qt::CaseInsensitive);
+        });
+    }
+
+  private:
+    static QStringList& Kept() {
+        static QStringList kept;
+        return kept;
+    }
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& warning) {
+        Kept() << warning;
+    }
+    QtMessageHandler previous_;
+};
+
+std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int length) {
+    std::uint32_t value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+// Qt's reader leaves the rows of a cut BMP blank and says nothing; its
+// header tells how far the rows of an uncompressed one reach.
+bool BmpEndsEarly(const QByteArray& bytes) {
+    constexpr qsizetype kHeadersBytes = 14 + 40;
+    if (bytes.size() < kHeadersBytes || LittleEndian(bytes, 14, 4) < 40) return false;
+    const std::uint32_t compression = LittleEndian(bytes, 30, 4);
+    if (compression != 0 && compression != 3) return false;  // run lengths: no fixed size
+    const auto width = static_cast<std::int32_t>(LittleEndian(bytes, 18, 4));
+    const auto height = static_cast<std::int32_t>(LittleEndian(bytes, 22, 4));
+    const std::uint64_t bitCount = LittleEndian(bytes, 28, 2);
+    const std::uint64_t stride =
+        (std::uint64_t{static_cast<std::uint32_t>(std::abs(static_cast<std::int64_t>(width)))} *
+             bitCount +
+         31) /
+        32 * 4;
+    const std::uint64_t rows =
+        static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(height)));
+    return LittleEndian(bytes, 10, 4) + stride * rows > static_cast<std::uint64_t>(bytes.size());
+}
+
+constexpr char kTooLarge[] = "рисунок слишком большой";
+
+// The formats taken in that Qt's readers here read, as a reason names them.
+QString TakenInFormats() {
+    QStringList names;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        if (IsTakenInFormat(format.toLower().toStdString()) && format.toLower() != "jpg")
+            names << QString::fromLatin1(format).toUpper();
+    }
+    return names.join(", ");
+}
+
 }  // namespace
 
 TReadPicture ReadPicture(const QByteArray& bytes) {
@@ -35,13 +103,25 @@ TReadPicture ReadPicture(const QByteArray& bytes) {
     QImageReader reader(&buffer);
     // A photograph turned by its camera comes in upright, as viewers show it.
     reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) return {{}, ReasonOf(QImageReader::UnsupportedFormatError)};
+    if (!IsTakenInFormat(format.toStdString()))
+        return {{},
+                QString("рисунки формата %1 не принимаются, только %2")
+                    .arg(QString::fromLatin1(format).toUpper(), TakenInFormats())};
     // Refused from its header, before anything the size of it is made.
     const QSize size = reader.size();
     const qint64 limitPixels = qint64{QImageReader::allocationLimit()} * 1024 * 1024 / 4;
     if (size.isValid() && qint64{size.width()} * size.height() > limitPixels)
-        return {{}, "рисунок слишком большой"};
+        return {{}, kTooLarge};
+    const TReaderWarnings warnings;
     QImage image = reader.read();
-    if (image.isNull()) return {{}, ReasonOf(reader.error())};
+    if (image.isNull())
+        return {
+            {},
+            warnings.Mention("allocation limit") ? QString(kTooLarge) : ReasonOf(reader.error())};
+    if (warnings.Mention("premature end") || (format == "bmp" && BmpEndsEarly(bytes)))
+        return {{}, ReasonOf(QImageReader::InvalidDataError)};
     return {std::move(image), {}};
 }
 
@@ -147,7 +227,8 @@ TReadPicture PictureFromMimeData(const QMimeData& data) {
 QString ImageReaderFilter() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        patterns << "*." + QString::fromLatin1(format).toLower();
+        if (IsTakenInFormat(format.toLower().toStdString()))
+            patterns << "*." + QString::fromLatin1(format).toLower();
     }
     patterns.removeDuplicates();
     return "Рисунки|" + patterns.join(';') + "|Все файлы|*";

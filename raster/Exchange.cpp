@@ -238,3 +238,10 @@ TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparenc
     }
     return picture;
 }
+
+bool IsTakenInFormat(std::string_view format) {
+    static constexpr std::string_view kFormats[] = {"png",  "bmp",  "gif", "jpeg", "jpg",
+                                                    "webp", "tiff", "tif", "ppm",  "pgm",
+                                                    "pbm",  "xpm",  "xbm", "tga"};
+    return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats);
+}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string_view>
+
 #include "raster/Raster.h"
 #include "raster/RgbaPicture.h"
 
@@ -39,3 +41,9 @@ TRaster FitPicture(TRgbaRows& rows, int size, TColor back, bool keepAlpha = fals
 // to a mask's two values.
 TRgbaPicture ExportPicture(const TRaster& surface, int size, bool useTransparency, TColor back,
                            bool keepAlpha = false);
+
+// Whether pictures of a format, by the lower-case name Qt's readers give it,
+// are taken in from other programs: only formats whose readers read nothing
+// but the bytes they are given. An SVG, for one, may name other files, and a
+// file it names could be a FIFO that never answers.
+bool IsTakenInFormat(std::string_view format);

@@ -182,6 +182,10 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
 const RefusedCase kRefusedCases[] = {
     {"truncated.png", "рисунок повреждён или обрезан"},
     {"broken.png", "рисунок повреждён или обрезан"},
+    {"truncated.bmp", "рисунок повреждён или обрезан"},
+    {"truncated.jpg", "рисунок повреждён или обрезан"},
+    {"icon.ico",
+     "рисунки формата ICO не принимаются, только BMP, GIF, JPEG, PBM, PGM, PNG, PPM, XBM, XPM"},
     {"empty.png", "файл пуст"},
     {"notimage.png", "это не рисунок или его формат не поддерживается"},
     {"missing.png", "файл не найден"},
@@ -218,7 +222,8 @@ TEST_P(RefusedImportTest, SaysWhichFileAndWhyAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(BadFiles, RefusedImportTest, testing::ValuesIn(kRefusedCases),
                          [](const auto& info) {
                              std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
                          });
 
 TEST_F(ExchangeTest, ImportAsksTheUnsavedQuestionFirstAndCancelKeepsEverything) {

@@ -129,6 +129,18 @@ def main():
     with open(f"{folder}/broken.png", "wb") as f:
         f.write(good[:16] + b"\xff" * 64)
     open(f"{folder}/empty.png", "wb").close()
+    # Cut short: Qt's readers give the rest blank, saying so only for the JPEG.
+    noise = picture("RGB", 64, 64, lambda x, y: ((x * 37) % 256, (y * 91) % 256, (x * y) % 256))
+    for name, format, options in (("truncated.bmp", "BMP", {}),
+                                  ("truncated.jpg", "JPEG", {"progressive": True})):
+        with open(f"{folder}/{name}", "wb") as f:
+            noise.save(f, format, **options)
+        with open(f"{folder}/{name}", "rb") as f:
+            whole = f.read()
+        with open(f"{folder}/{name}", "wb") as f:
+            f.write(whole[: len(whole) * 7 // 10])
+    # A format Qt reads but that is not taken in from other programs.
+    picture("RGB", 16, 16, rgb32).save(f"{folder}/icon.ico", sizes=[(16, 16)])
     with open(f"{folder}/notimage.png", "w") as f:
         f.write("Это не рисунок.\n")
 
