@@ -33,7 +33,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # No input needs a single allocation near 64 MiB: one that does is reported.
 args=(-max_total_time="$seconds" -max_len=70000 -rss_limit_mb=2048 -malloc_limit_mb=64
-      -timeout=10 -artifact_prefix=artifacts/ -print_final_stats=1)
+      -timeout=2 -artifact_prefix=artifacts/ -print_final_stats=1)
 if [ "$workers" -gt 1 ]; then
   args+=(-jobs="$workers" -workers="$workers")
 fi

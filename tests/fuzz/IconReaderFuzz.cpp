@@ -21,6 +21,11 @@ void CheckListingAndMerge(std::span<const std::uint8_t> file) {
     IconLayout::Put(picture.Directory, IconLayout::DirectoryEntry::Width, 16);
     IconLayout::Put(picture.Directory, IconLayout::DirectoryEntry::Height, 16);
     const std::vector<std::uint8_t> merged = MergeIconFile(file, picture, 16);
+    // Kept entries go on sharing their bytes: never more than the old file
+    // and the picture with its directory entry (and the file's header, where
+    // the old one was none).
+    const std::size_t pictureBytes = IconLayout::DirectoryEntryAt(1) + picture.Image.size();
+    if (merged.size() > file.size() + pictureBytes) std::abort();
     // What was written lists again, with the picture among its entries.
     const IconListing written = ListIcon(merged);
     if (!written.Error.empty() || written.Entries.empty()) std::abort();

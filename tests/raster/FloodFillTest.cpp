@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Grid.h"
+#include "raster/Alpha.h"
 #include "raster/Canvas.h"
 
 namespace {
@@ -98,6 +99,30 @@ TEST(FloodFill, BorderStyleFillsUpToTheBorderColour) {
         canvas.Brush.Color = c.brush;
         canvas.FloodFill(1, 1, clBlack, fsBorder);
         EXPECT_EQ(Picture(raster, legend), Picture(c.after));
+    }
+}
+
+// Alpha takes part: exactly, a soft red, a hole in white and opaque white are
+// three colours; by colour alone, as a picture kept with a mask shows them,
+// the hole and the opaque white are one.
+TEST(FloodFill, MatchesAlphaExactlyOrColourAlone) {
+    const Legend legend{
+        {'.', clWhite}, {'o', WithAlpha(clWhite, 0)}, {'s', WithAlpha(kRed, 100)}, {'#', clBlack}};
+    struct {
+        const char* name;
+        TFillMatch match;
+        Grid after;
+    } const cases[]{
+        {"exact", TFillMatch::Exact, {"sso#", "ssss", "#sss"}},
+        {"colour alone", TFillMatch::Colour, {"sss#", "ssss", "#sss"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRaster raster = RasterFrom({"..o#", "...s", "#..s"}, legend);
+        TCanvas canvas(raster);
+        canvas.Brush.Color = WithAlpha(kRed, 100);  // the soft red, alpha and all
+        canvas.FloodFill(0, 0, raster.Pixel(0, 0), fsSurface, c.match);
+        EXPECT_EQ(Picture(raster, legend), Picture(c.after)) << c.name;
     }
 }
 
