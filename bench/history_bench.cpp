@@ -63,6 +63,30 @@ void BM_HistoryUndoAndRedo(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryUndoAndRedo);
 
+// 1000 pencil strokes of a few pixels each on a 256 × 256 page, each a step:
+// the bytes the history keeps, as the counter MiB (at most 8 wanted).
+void BM_History1000PencilSteps256(benchmark::State& state) {
+    for (auto _ : state) {
+        THistory history;
+        TRaster surface(256, 256);
+        TCanvas canvas(surface);
+        std::uint32_t seed = 1;
+        for (std::int64_t i = 0; i < 1000; ++i) {
+            history.Begin(PictureState::Of(surface, 256, 1));
+            seed = seed * 1664525u + 1013904223u;
+            const int x = static_cast<int>(seed >> 8) % 240;
+            const int y = static_cast<int>(seed >> 20) % 240;
+            canvas.Pen.Color = Shade(i + 1);
+            canvas.MoveTo(x, y);
+            canvas.LineTo(x + 12, y + 7);
+            history.Commit("карандаш", PictureState::Of(surface, 256, 1));
+        }
+        state.counters["MiB"] = static_cast<double>(history.Bytes()) / (1 << 20);
+        state.counters["steps"] = static_cast<double>(history.UndoCount());
+    }
+}
+BENCHMARK(BM_History1000PencilSteps256)->Unit(benchmark::kMillisecond);
+
 std::unique_ptr<TForm1> ShownForm() {
     auto form = std::make_unique<TForm1>();
     Form1 = form.get();

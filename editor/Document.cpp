@@ -62,16 +62,13 @@ TRaster OpenedPicture(const TIconPicture& picture, TColor back) {
     return raster;
 }
 
-TRaster SquareOf(const TRaster& surface, int size) {
-    TRaster square(size, size);
-    BitBlt(square, 0, 0, size, size, surface, 0, 0, SRCCOPY);
-    return square;
-}
-
-bool SamePixels(const TRaster& a, const TRaster& b) {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Bits(), a.Bits() + static_cast<std::ptrdiff_t>(a.Width()) * a.Height(),
-                      b.Bits());
+// The top-left size square of both is the same.
+bool SameSquare(const TRaster& a, const TRaster& b, int size) {
+    if (a.Width() < size || a.Height() < size || b.Width() < size || b.Height() < size)
+        return false;
+    for (int y = 0; y < size; ++y)
+        if (!std::equal(a.Row(y), a.Row(y) + size, b.Row(y))) return false;
+    return true;
 }
 
 void PutHotSpot(IconFileEntry& entry, const THotSpot& spot) {
@@ -179,9 +176,9 @@ bool TDocument::Decode(std::size_t index, TColor back) {
 
 void TDocument::TakeCurrentPage(const TRaster& surface) {
     TPage& page = CurrentPage();
-    TRaster square = SquareOf(surface, page.Size);
-    if (!page.Picture || !SamePixels(*page.Picture, square)) page.Edited = true;
-    page.Picture = std::move(square);
+    if (!page.Picture || !SameSquare(*page.Picture, surface, page.Size)) page.Edited = true;
+    // All of it: a 16 × 16 page keeps the hidden quarters of its surface.
+    page.Picture = surface;
 }
 
 std::vector<IconFileEntry> TDocument::EntriesToSave(const TSavedLook& look) const {

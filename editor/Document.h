@@ -59,7 +59,8 @@ struct TPage {
     // An earlier page whose stored image these bytes are: the file holds
     // them once, and so does the file saved while both are untouched.
     std::optional<std::size_t> SharesImageOf;
-    // Its pixels as last decoded or taken from the surface; none until needed.
+    // Its pixels, in the top-left Size square, as last decoded or taken from
+    // the surface (which may be larger); none until needed.
     std::optional<TRaster> Picture;
     // Made or changed here: every save encodes it anew. Otherwise it is an
     // entry as read, and goes out as its bytes.
@@ -96,8 +97,8 @@ class TDocument {
     // why. False when it has no picture then.
     bool Decode(std::size_t index, TColor back);
 
-    // The top-left square of the surface, of the current page's size, is
-    // its picture now; it counts as edited where it differs from before.
+    // The surface is the current page's picture now; the page counts as
+    // edited where its square differs from before.
     void TakeCurrentPage(const TRaster& surface);
 
     // Every page in order: an untouched one as it was read, an edited one

@@ -4,6 +4,7 @@
 
 #include "editor/Caption.h"
 #include "editor/Unit1.h"
+#include "editor/Zoom.h"
 #include "iconfile/IconChoices.h"
 #include "iconfile/IconLoader.h"
 #include "platform/Application.h"
@@ -55,16 +56,22 @@ void TForm1::BecomeDocument(TDocument Next) {
 void TForm1::ShowCurrentPage() {
     TPage& page = Document.CurrentPage();
     IconSize = page.Size;
-    Zoom = 256 / IconSize;
+    Zoom = StartZoom(IconSize);
+    Scroll = {};
+    // The documented 32 × 32 surface for 16 and 32 pages, the page's own size above.
+    const int side = std::max(IconSize, 32);
+    if (WorkingSurface().Width() != side) WorkingSurface().SetSize(side, side, BackColor);
     if (page.Picture) {
-        BitBlt(WorkingSurface(), 0, 0, IconSize, IconSize, *page.Picture, 0, 0, SRCCOPY);
+        const TRaster& picture = *page.Picture;
+        BitBlt(WorkingSurface(), 0, 0, std::min(picture.Width(), side),
+               std::min(picture.Height(), side), picture, 0, 0, SRCCOPY);
     } else {
         // A page made here takes what the surface shows.
         Document.TakeCurrentPage(WorkingSurface());
     }
     ResizeViews();
     ShowIconSize();
-    AlphaChannelItem->SetChecked(page.Format == PageFormat::Alpha32);
+    ShowPages();
     BackdropChanged();
 }
 

@@ -6,11 +6,24 @@
 #include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
 
-PictureState TForm1::CurrentPicture() const {
-    return PictureState::Of(SmallIcon->Picture(), IconSize, Zoom);
+PictureState TForm1::CurrentPicture(bool WithPages) {
+    if (!WithPages) return PictureState::Of(SmallIcon->Picture(), IconSize, Zoom, Document.Current);
+    Document.TakeCurrentPage(WorkingSurface());
+    PictureState state;
+    state.iconSize = IconSize;
+    state.zoom = Zoom;
+    state.page = Document.Current;
+    state.pages = std::make_shared<const std::vector<TPage>>(Document.Pages);
+    return state;
 }
 
 void TForm1::ShowPicture(const PictureState& State) {
+    if (State.pages) {
+        Document.Pages = *State.pages;
+        Document.Current = State.page;
+        ShowCurrentPage();
+        return;
+    }
     State.CopyTo(WorkingSurface());
     if (IconSize == State.iconSize && Zoom == State.zoom) {
         BigIconPaint(BigIcon);  // only what the copy changed
@@ -56,6 +69,11 @@ void TForm1::BeginCommand() {
     History.Begin(CurrentPicture());
 }
 
+void TForm1::BeginPagesCommand() {
+    if (Drawing != 0) EndGesture();
+    History.Begin(CurrentPicture(true));
+}
+
 void TForm1::EndCommand(StepKind Kind) {
     History.Commit(StepName(Kind), CurrentPicture());
     if (Drawing != 0) History.Begin(CurrentPicture());
@@ -72,7 +90,10 @@ void TForm1::StartHistory() {
 // gesture is ever recorded or restored.
 void TForm1::StepThroughHistory(bool Back) {
     if (Drawing != 0 || !(Back ? History.CanUndo() : History.CanRedo())) return;
-    PictureState state = CurrentPicture();
+    const PictureState& next = *(Back ? History.NextUndoState() : History.NextRedoState());
+    // A step on another page shows that page first.
+    if (!next.pages && next.page != Document.Current) MakePageCurrent(next.page);
+    PictureState state = CurrentPicture(next.pages != nullptr);
     if (Back)
         History.Undo(state);
     else

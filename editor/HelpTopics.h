@@ -18,4 +18,6 @@ enum HelpTopic : int {
     kHelpSeveralSizes = 11,
     // Import and export in Файл, copy and paste in Правка.
     kHelpExchange = 12,
+    // Ра&змеры: the pages of an icon file.
+    kHelpPages = 13,
 };

@@ -2,7 +2,6 @@
 #include "editor/History.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,8 +17,14 @@ constexpr const char* kStepNames[] = {
     "повернуть по часовой стрелке",
     "повернуть против часовой стрелки",
     "вставка",
+    "добавить размер",
+    "удалить размер",
+    "формат",
+    "набор для Windows",
+    "набор для сайта",
+    "размеры из рисунка",
 };
-static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepKind::Paste) + 1,
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepKind::PagesFromPicture) + 1,
               "one name per kind of step");
 
 }  // namespace
@@ -28,60 +33,118 @@ const char* StepName(StepKind kind) {
     return kStepNames[static_cast<std::size_t>(kind)];
 }
 
-PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom) {
+PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom, std::size_t page) {
     PictureState state;
-    std::memcpy(state.pixels.data(), surface.Bits(), sizeof state.pixels);
+    state.rect = surface.Bounds();
+    state.pixels.assign(
+        surface.Bits(),
+        surface.Bits() + static_cast<std::ptrdiff_t>(surface.Width()) * surface.Height());
     state.iconSize = iconSize;
     state.zoom = zoom;
+    state.page = page;
     return state;
+}
+
+PictureState PictureState::Part(const TRect& r) const {
+    PictureState part;
+    part.rect = r;
+    part.iconSize = iconSize;
+    part.zoom = zoom;
+    part.page = page;
+    part.pages = pages;
+    part.pixels.reserve(static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(r.Height()));
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y - rect.Top) * rect.Width();
+        part.pixels.insert(part.pixels.end(), row + (r.Left - rect.Left),
+                           row + (r.Right - rect.Left));
+    }
+    return part;
 }
 
 void PictureState::CopyTo(TRaster& surface) const {
     // Only the pixels that differ are told, so the views repaint just those.
-    TRect changed{kSide, kSide, 0, 0};
-    for (int y = 0; y < kSide; ++y) {
-        const TColor* row = surface.Row(y);
-        for (int x = 0; x < kSide; ++x) {
-            if (row[x] == pixels[static_cast<std::size_t>(y * kSide + x)]) continue;
+    const TRect inside = Intersect(rect, surface.Bounds());
+    TRect changed{rect.Right, rect.Bottom, rect.Left, rect.Top};
+    for (int y = inside.Top; y < inside.Bottom; ++y) {
+        TColor* row = surface.Row(y);
+        const TColor* from =
+            pixels.data() + static_cast<std::ptrdiff_t>(y - rect.Top) * rect.Width();
+        for (int x = inside.Left; x < inside.Right; ++x) {
+            if (row[x] == from[x - rect.Left]) continue;
+            row[x] = from[x - rect.Left];
             changed = {std::min(changed.Left, x), std::min(changed.Top, y),
                        std::max(changed.Right, x + 1), std::max(changed.Bottom, y + 1)};
         }
     }
-    if (changed.IsEmpty()) return;
-    std::memcpy(surface.Bits(), pixels.data(), sizeof pixels);
-    surface.Changed(changed);
+    if (!changed.IsEmpty()) surface.Changed(changed);
 }
 
 bool PictureState::SamePicture(const PictureState& other) const {
-    return iconSize == other.iconSize && pixels == other.pixels;
+    return iconSize == other.iconSize && page == other.page && rect == other.rect &&
+           pixels == other.pixels;
 }
 
-void PictureState::Swap(PictureState& other) {
-    pixels.swap(other.pixels);
-    std::swap(iconSize, other.iconSize);
-    std::swap(zoom, other.zoom);
+TRect PictureState::Difference(const PictureState& other) const {
+    TRect changed{rect.Right, rect.Bottom, rect.Left, rect.Top};
+    if (!(rect == other.rect)) return rect;
+    for (int y = 0; y < rect.Height(); ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(rect.Width());
+        for (int x = 0; x < rect.Width(); ++x) {
+            if (pixels[at + static_cast<std::size_t>(x)] ==
+                other.pixels[at + static_cast<std::size_t>(x)])
+                continue;
+            changed = {std::min(changed.Left, rect.Left + x), std::min(changed.Top, rect.Top + y),
+                       std::max(changed.Right, rect.Left + x + 1),
+                       std::max(changed.Bottom, rect.Top + y + 1)};
+        }
+    }
+    return changed.IsEmpty() ? TRect{} : changed;
 }
 
-void THistory::Begin(const PictureState& before) {
-    pending_ = before;
+std::size_t PictureState::Bytes() const {
+    std::size_t bytes = sizeof(PictureState) + pixels.capacity() * sizeof(TColor);
+    if (pages) {
+        for (const TPage& page : *pages) {
+            if (page.Picture)
+                bytes += static_cast<std::size_t>(page.Picture->Width()) *
+                         static_cast<std::size_t>(page.Picture->Height()) * sizeof(TColor);
+            if (page.Stored) bytes += page.Stored->Image.size();
+        }
+    }
+    return bytes;
+}
+
+void THistory::Begin(PictureState before) {
+    pending_ = std::move(before);
 }
 
 bool THistory::Commit(TStepName name, const PictureState& now) {
     if (!pending_) return false;
-    const bool changed = !pending_->SamePicture(now);
-    if (changed) {
-        steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
-        if (steps_.size() == kMaxSteps) steps_.pop_front();
-        steps_.push_back({name, *pending_});
-        done_ = steps_.size();
-    }
+    PictureState before = std::move(*pending_);
     pending_.reset();
-    return changed;
+    if (!before.pages) {
+        const TRect changed = before.Difference(now);
+        if (changed.IsEmpty() && before.iconSize == now.iconSize) return false;
+        before = before.Part(changed);
+    }
+    while (steps_.size() > done_) {
+        bytes_ -= steps_.back().state.Bytes();
+        steps_.pop_back();
+    }
+    bytes_ += before.Bytes();
+    steps_.push_back({name, std::move(before)});
+    while (steps_.size() > kMaxSteps || (bytes_ > kMaxBytes && steps_.size() > 1)) {
+        bytes_ -= steps_.front().state.Bytes();
+        steps_.pop_front();
+    }
+    done_ = steps_.size();
+    return true;
 }
 
 void THistory::Clear() {
     steps_.clear();
     done_ = 0;
+    bytes_ = 0;
     pending_.reset();
 }
 
@@ -93,12 +156,29 @@ TStepName THistory::NextRedo() const {
     return CanRedo() ? steps_[done_].name : nullptr;
 }
 
+const PictureState* THistory::NextUndoState() const {
+    return CanUndo() ? &steps_[done_ - 1].state : nullptr;
+}
+
+const PictureState* THistory::NextRedoState() const {
+    return CanRedo() ? &steps_[done_].state : nullptr;
+}
+
+// The step keeps what current holds where the step's own state lies.
+void THistory::Exchange(Step& step, PictureState& current) {
+    PictureState other = step.state.pages ? std::move(current) : current.Part(step.state.rect);
+    bytes_ -= step.state.Bytes();
+    current = std::move(step.state);
+    step.state = std::move(other);
+    bytes_ += step.state.Bytes();
+}
+
 void THistory::Undo(PictureState& current) {
     --done_;
-    current.Swap(steps_[done_].state);
+    Exchange(steps_[done_], current);
 }
 
 void THistory::Redo(PictureState& current) {
-    current.Swap(steps_[done_].state);
+    Exchange(steps_[done_], current);
     ++done_;
 }

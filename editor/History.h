@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "editor/Document.h"
 #include "raster/Raster.h"
 
 // The commands that make a step, for the captions of the Edit menu; a command
@@ -21,6 +23,12 @@ enum class StepKind {
     RotateClockwise,
     RotateCounterClockwise,
     Paste,
+    AddPage,
+    RemovePage,
+    ChangePageFormat,
+    WindowsSet,
+    SiteSet,
+    PagesFromPicture,
 };
 
 // The short name the Edit menu shows after "Отменить: " and "Повторить: ".
@@ -30,20 +38,29 @@ const char* StepName(StepKind kind);
 // long as the program.
 using TStepName = const char*;
 
-// Everything undo brings back: the whole 32 × 32 surface (a 16 × 16 picture
-// keeps its hidden quarters there), the icon size and the zoom of the views.
+// What undo brings back: the pixels of a rectangle of the working surface
+// (all of it while a step is being made, only what the step changed once it
+// is kept; for a 16 × 16 picture the hidden quarters of the 32 × 32 surface
+// are part of it), the page's size and zoom and which page it is. A step
+// that changed the list of pages keeps the whole list instead.
 struct PictureState {
-    static constexpr int kSide = 32;
-    std::array<TColor, kSide * kSide> pixels{};
+    TRect rect;
+    std::vector<TColor> pixels;  // rect's, top row first
     int iconSize = 32;
     int zoom = 8;
+    std::size_t page = 0;
+    std::shared_ptr<const std::vector<TPage>> pages;
 
-    static PictureState Of(const TRaster& surface, int iconSize, int zoom);
+    static PictureState Of(const TRaster& surface, int iconSize, int zoom, std::size_t page = 0);
+    // The part of this state inside r, which lies inside its rect.
+    PictureState Part(const TRect& r) const;
     void CopyTo(TRaster& surface) const;
-    // Same pixels and size; the zoom alone does not make another picture.
+    // Same pixels, size and page; the zoom alone does not make another picture.
     bool SamePicture(const PictureState& other) const;
-    // In place: no third copy of the pixels.
-    void Swap(PictureState& other);
+    // Where the pixels of two states of the same rect differ.
+    TRect Difference(const PictureState& other) const;
+    // What the state holds in memory, roughly.
+    std::size_t Bytes() const;
 };
 
 // A bounded list of steps. A step holds the state of the other side of it:
@@ -51,15 +68,20 @@ struct PictureState {
 // so undo and redo each exchange one state with the current one.
 class THistory {
   public:
-    // 1000 steps of 4 KiB and a few fields, plus the pending state: at most
-    // 1001 × sizeof(Step) ≈ 4.0 MiB (3.9 MiB of pixels).
+    // The last 1000 steps, and no more than 64 MiB of them: a step keeps only
+    // the rectangle it changed, so 1000 pencil strokes on a 256 × 256 page
+    // take a few hundred KiB, while whole-page steps of such pages meet the
+    // byte limit first.
     static constexpr std::size_t kMaxSteps = 1000;
+    static constexpr std::size_t kMaxBytes = 64u << 20;
 
-    // Remembers the state before a gesture or command.
-    void Begin(const PictureState& before);
+    // Remembers the state before a gesture or command: the whole surface, or
+    // the page list for a command that changes it.
+    void Begin(PictureState before);
     // Ends what Begin started: a step so named when the picture now differs
-    // from the state Begin remembered. Drops the steps that could be redone.
-    // False, and no step, when nothing was begun or nothing changed.
+    // from the state Begin remembered (always, for a page list). Drops the
+    // steps that could be redone. False, and no step, when nothing was begun
+    // or nothing changed.
     bool Commit(TStepName name, const PictureState& now);
     // Forgets every step and anything begun.
     void Clear();
@@ -70,9 +92,15 @@ class THistory {
     // when there is none.
     TStepName NextUndo() const;
     TStepName NextRedo() const;
+    // The state that step would bring back; null when there is none.
+    const PictureState* NextUndoState() const;
+    const PictureState* NextRedoState() const;
     std::size_t UndoCount() const { return done_; }
+    // What the kept steps hold.
+    std::size_t Bytes() const { return bytes_; }
 
-    // Exchange current with the state on the other side of the step; only when
+    // Exchange current (the whole surface, or the page list when the step
+    // keeps one) with the state on the other side of the step; only when
     // CanUndo() or CanRedo() respectively.
     void Undo(PictureState& current);
     void Redo(PictureState& current);
@@ -82,9 +110,10 @@ class THistory {
         TStepName name;
         PictureState state;
     };
-    static_assert(sizeof(Step) <= 4096 + 16, "the memory figure above assumes this");
+    void Exchange(Step& step, PictureState& current);
 
     std::deque<Step> steps_;
     std::size_t done_ = 0;
+    std::size_t bytes_ = 0;
     std::optional<PictureState> pending_;
 };

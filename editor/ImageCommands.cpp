@@ -95,10 +95,8 @@ void TForm1::FlipItemClick(QObject* Sender) {
     }
 }
 
+// The format of the current page: checked is «32 бита», unchecked «24 бита с маской».
 void TForm1::AlphaChannelItemClick(QObject*) {
-    TPage& page = Document.CurrentPage();
-    page.Format = page.Format == PageFormat::Alpha32 ? PageFormat::Masked24 : PageFormat::Alpha32;
-    page.Edited = true;
-    AlphaChannelItem->SetChecked(page.Format == PageFormat::Alpha32);
-    BackdropChanged();
+    SetPageFormat(Document.CurrentPage().Format == PageFormat::Alpha32 ? PageFormat::Masked24
+                                                                       : PageFormat::Alpha32);
 }

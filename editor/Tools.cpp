@@ -6,6 +6,7 @@
 #include "editor/ShiftSnap.h"
 #include "editor/ToolRecords.h"
 #include "editor/Unit1.h"
+#include "editor/Zoom.h"
 #include "platform/Application.h"
 #include "raster/Alpha.h"
 #include "raster/Operations.h"
@@ -45,9 +46,9 @@ TRect FigureBox(TPoint anchor, TPoint end) {
 // Press steps.
 
 void StepZoom(TForm1& form, TMouseButton button, int, int) {
-    const int zoom = form.Zoom + (button == mbLeft ? 1 : -1);
+    const int zoom = SteppedZoom(form.IconSize, form.Zoom, button == mbLeft ? 1 : -1);
     // A refused step leaves Drawing set until the release.
-    if (zoom < 2 || form.IconSize * zoom > 256) return;
+    if (zoom == 0) return;
     form.Zoom = zoom;
     form.ResizeViews();
     form.Drawing = 0;

@@ -24,6 +24,8 @@
 class QButtonGroup;
 class QKeyEvent;
 class QFrame;
+class QScrollBar;
+class QWheelEvent;
 
 // The main window. It holds the whole editing state, partly in its fields and
 // partly in its components; its handlers live in the folder of their subsystem.
@@ -176,6 +178,8 @@ class TForm1 : public TForm {
     void EndGesture();
     void BeginCommand();
     void EndCommand(StepKind Kind);
+    // A command that changes the list of pages: the step keeps the list.
+    void BeginPagesCommand();
     // New and Open: the history starts again with the picture as it is now.
     void StartHistory();
 
@@ -234,6 +238,34 @@ class TForm1 : public TForm {
     // A name dropped on the window, empty for a drop of no single file.
     void OpenDropped(const QString& FileName);
 
+    // Ра&змеры (editor/PageCommands.cpp): the pages of the document.
+    QMenu* PagesMenu = nullptr;
+    QAction* PagesEnd = nullptr;  // the separator after the page items
+    std::vector<QAction*> PageItems;
+    TMenuItem* AddPageItem;
+    TMenuItem* RemovePageItem;
+    QMenu* FormatMenu;
+    TMenuItem* Masked24Item;
+    TMenuItem* Alpha32Item;
+    TMenuItem* PngItem;
+    TMenuItem* WindowsSetItem;
+    TMenuItem* SiteSetItem;
+    TMenuItem* PagesFromPictureItem;
+    // The page items, their checks and what the page commands allow.
+    void ShowPages();
+    // Makes the page at Index current; not a step.
+    void MakePageCurrent(std::size_t Index);
+    // Ctrl+PgDown and Ctrl+PgUp: the next or previous page that can be edited.
+    void StepPage(int Direction);
+    void AddPageItemClick(QObject* Sender);
+    void RemovePageItemClick(QObject* Sender);
+    void FormatItemClick(QObject* Sender);
+    // Both sets: the missing sizes, each made from the largest page.
+    void PageSetItemClick(QObject* Sender);
+    void PagesFromPictureItemClick(QObject* Sender);
+    // The current page's format becomes Format, as one step.
+    void SetPageFormat(PageFormat Format);
+
     // Help and About box (ui/Help.cpp).
     void N24Click(QObject* Sender);  // Помощь › Справка
     void N26Click(QObject* Sender);  // Помощь › О программе
@@ -276,6 +308,15 @@ class TForm1 : public TForm {
     // Both views sized to IconSize and Zoom, and refreshed.
     void ResizeViews();
     void ShowIconSize();
+    // The first icon pixel the magnified view shows, when it scrolls: the
+    // page is larger than its area at this zoom.
+    TPoint Scroll;
+    QScrollBar* BigIconHScroll = nullptr;
+    QScrollBar* BigIconVScroll = nullptr;
+    // Repaint forces a whole repaint even when the view stays where it was.
+    void ScrollBigIcon(TPoint To, bool Repaint);
+    // One zoom step (1 up, -1 down) keeping the icon pixel at InView under it.
+    void ZoomAround(int Direction, QPoint InView);
 
   protected:
     // A tool's key puts its button down, as its menu item does.
@@ -285,12 +326,15 @@ class TForm1 : public TForm {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Over the magnified view: scrolling, and with Ctrl zooming.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The tool that started the gesture in progress.
     Tool GestureTool = Tool::Pencil;
 
-    PictureState CurrentPicture() const;
+    // The whole surface, or with WithPages the list of pages, the current one taken.
+    PictureState CurrentPicture(bool WithPages = false);
     void ShowPicture(const PictureState& State);
     void ShowHistory();
     // Undoes (Back) or redoes one step, when there is one and no drag is in progress.

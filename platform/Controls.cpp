@@ -264,17 +264,28 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     picture_.OnChange = [this] {
         const TRect changed = picture_.TakeChangedArea();
         if (changed.IsEmpty()) return;
-        update(QRectOf(changed));
+        update(QRectOf(Offset(changed, -origin_.X, -origin_.Y)));
         if (OnPictureChange) OnPictureChange(changed);
     };
 }
 
+void TImage::SetOrigin(TPoint origin) {
+    if (origin == origin_) return;
+    origin_ = origin;
+    update();
+}
+
 void TImage::paintEvent(QPaintEvent* event) {
-    // The bitmap is small: converting the parts to be shown at every frame costs
-    // less than tracking what changed, and shows pixels set without notice too.
+    // The part shown is small: converting it at every frame costs less than
+    // tracking what changed, and shows pixels set without notice too.
     // Part by part: a change told in several places converts those places only.
-    for (const QRect& r : event->region())
-        CopyToDisplay(display_, picture_, {r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                      Backdrop);
+    for (const QRect& r : event->region()) {
+        const TRect shown{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        if (origin_ == TPoint{}) {
+            CopyToDisplay(display_, picture_, shown, Backdrop);
+        } else {
+            StretchBlt(display_, shown, picture_, Offset(shown, origin_.X, origin_.Y), Backdrop);
+        }
+    }
     Present(event);
 }

@@ -116,6 +116,14 @@ class TImage : public TGraphicControl {
     // Told where the bitmap changed, after the control has asked for its repaint.
     std::function<void(const TRect&)> OnPictureChange;
 
+    // The bitmap's pixel shown at the control's top-left corner: (0, 0) but
+    // for a bitmap larger than the control.
+    TPoint Origin() const { return origin_; }
+    void SetOrigin(TPoint origin);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    TPoint origin_;
 };

@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtQuestions.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -163,6 +173,63 @@ int TQtQuestions::ChooseEntry(const QString& fileName, const TEntryRows& rows, i
     TEntryChooser chooser(Owner(), fileName, rows, preselected);
     if (chooser.exec() != QDialog::Accepted) return -1;
     return chooser.ChosenRow();
+}
+
+bool TQtQuestions::AskNewPage(TNewPage& page, const std::vector<int>& sizes) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle("Добавить размер");
+    auto* layout = new QFormLayout(&dialog);
+    auto* size = new QComboBox(&dialog);
+    size->setEditable(true);
+    for (const int offered : sizes) size->addItem(QString("%1x%1").arg(offered), offered);
+    size->setCurrentText(QString("%1x%1").arg(page.Size));
+    layout->addRow("&Размер:", size);
+    auto* blank = new QRadioButton("&Пустой, цветом правой кнопки", &dialog);
+    auto* fromCurrent = new QRadioButton("&Из текущего рисунка", &dialog);
+    (page.FromCurrent ? fromCurrent : blank)->setChecked(true);
+    layout->addRow(blank);
+    layout->addRow(fromCurrent);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // "48", "48x48" and "48 x 48" all name 48.
+    auto typed = [size] {
+        const QString text = size->currentText().section(QRegularExpression("[xх×]"), 0, 0);
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        return ok && value >= 1 && value <= 256 ? value : 0;
+    };
+    QObject::connect(size, &QComboBox::currentTextChanged, &dialog, [buttons, typed] {
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(typed() != 0);
+    });
+    if (dialog.exec() != QDialog::Accepted || typed() == 0) return false;
+    page.Size = typed();
+    page.FromCurrent = fromCurrent->isChecked();
+    return true;
+}
+
+std::vector<int> TQtQuestions::ChooseSizes(const std::vector<int>& offered,
+                                           const std::vector<int>& checked) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle("Создать размеры из рисунка");
+    auto* layout = new QVBoxLayout(&dialog);
+    std::vector<QCheckBox*> boxes;
+    for (const int size : offered) {
+        auto* box = new QCheckBox(QString("%1x%1").arg(size), &dialog);
+        box->setChecked(std::find(checked.begin(), checked.end(), size) != checked.end());
+        layout->addWidget(box);
+        boxes.push_back(box);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    std::vector<int> chosen;
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        if (boxes[i]->isChecked()) chosen.push_back(offered[i]);
+    return chosen;
 }
 
 void TQtQuestions::Help(const QString& helpFile, int command, int data) {

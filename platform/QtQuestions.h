@@ -10,5 +10,8 @@ class TQtQuestions : public TQuestions {
     bool ExecuteFileDialog(TFileDialog& dialog) override;
     bool ExecuteColorDialog(TColorDialog& dialog) override;
     int ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) override;
+    bool AskNewPage(TNewPage& page, const std::vector<int>& sizes) override;
+    std::vector<int> ChooseSizes(const std::vector<int>& offered,
+                                 const std::vector<int>& checked) override;
     void Help(const QString& helpFile, int command, int data) override;
 };

@@ -46,6 +46,13 @@ class TEntryRows {
     virtual TEntryChoice Row(int row) const = 0;
 };
 
+// A page to add to a document: its size (1 to 256), blank or made from the
+// page shown.
+struct TNewPage {
+    int Size = 48;
+    bool FromCurrent = false;
+};
+
 // Every modal question the program asks goes through one of these, so that
 // tests can answer from a script and see what was asked.
 class TQuestions {
@@ -59,6 +66,13 @@ class TQuestions {
     virtual bool ExecuteColorDialog(TColorDialog& dialog) = 0;
     // The row chosen from rows, starting at preselected; -1 when cancelled.
     virtual int ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) = 0;
+    // On confirmation sets page from what was chosen (sizes offers a list,
+    // any other from 1 to 256 may be typed) and returns true.
+    virtual bool AskNewPage(TNewPage& page, const std::vector<int>& sizes) = 0;
+    // The sizes to make, chosen from offered with checked marked at first;
+    // empty when cancelled.
+    virtual std::vector<int> ChooseSizes(const std::vector<int>& offered,
+                                         const std::vector<int>& checked) = 0;
     // HELP_CONTENTS (data 0) or HELP_CONTEXT (data = topic number).
     virtual void Help(const QString& helpFile, int command, int data) = 0;
 };

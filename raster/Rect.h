@@ -19,6 +19,11 @@ constexpr TRect Intersect(const TRect& a, const TRect& b) {
             a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
 }
 
+// r moved dx right and dy down.
+constexpr TRect Offset(const TRect& r, int dx, int dy) {
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
 constexpr TRect Union(const TRect& a, const TRect& b) {
     if (a.IsEmpty()) return b;

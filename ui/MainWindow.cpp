@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the main window: its components, menu, cursors and start state.
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QScrollBar>
 
 #include "editor/Caption.h"
 #include "editor/HelpTopics.h"
@@ -83,6 +85,14 @@ void TForm1::CreateComponents() {
     Panel2->setBackgroundRole(QPalette::Window);
     BigIcon = new TPaintBox(Panel2);
     BigIcon->SetBounds(3, 3, 256, 256);
+    BigIconHScroll = new QScrollBar(Qt::Horizontal, Panel2);
+    BigIconVScroll = new QScrollBar(Qt::Vertical, Panel2);
+    for (QScrollBar* scrollBar : {BigIconHScroll, BigIconVScroll}) {
+        scrollBar->hide();
+        connect(scrollBar, &QScrollBar::valueChanged, this, [this] {
+            ScrollBigIcon({BigIconHScroll->value(), BigIconVScroll->value()}, false);
+        });
+    }
 
     Panel1 = CreatePanel(client, 70, 266, 265, 43);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -165,6 +175,9 @@ void TForm1::CreateComponents() {
 
 void TForm1::CreateMenu() {
     MainMenu = menuBar();
+    // Six menus in the documented width: narrower margins keep the last one
+    // on the bar rather than behind its overflow button.
+    MainMenu->setStyleSheet("QMenuBar { spacing: 0px; } QMenuBar::item { padding: 2px 3px; }");
     auto item = [this](QMenu* menu, const char* caption, int help,
                        void (TForm1::*handler)(QObject*)) {
         auto* menuItem = new TMenuItem(menu, caption, help);
@@ -250,6 +263,39 @@ void TForm1::CreateMenu() {
     PreviewItem =
         item(PictureMenu, "Прос&мотр...", kHelpFileAndPictureMenus, &TForm1::PreviewItemClick);
 
+    PagesMenu = AddSubmenu(MainMenu, "Ра&змеры", kHelpPages);
+    PagesEnd = PagesMenu->addSeparator();
+    AddPageItem = item(PagesMenu, "&Добавить размер...", kHelpPages, &TForm1::AddPageItemClick);
+    RemovePageItem = item(PagesMenu, "&Удалить размер", kHelpPages, &TForm1::RemovePageItemClick);
+    FormatMenu = AddSubmenu(PagesMenu, "&Формат", kHelpPages);
+    auto* formats = new QActionGroup(FormatMenu);
+    Masked24Item = item(FormatMenu, "&24 бита с маской", kHelpPages, &TForm1::FormatItemClick);
+    Alpha32Item = item(FormatMenu, "&32 бита", kHelpPages, &TForm1::FormatItemClick);
+    PngItem = item(FormatMenu, "&PNG", kHelpPages, &TForm1::FormatItemClick);
+    for (TMenuItem* format : {Masked24Item, Alpha32Item, PngItem}) {
+        format->setCheckable(true);
+        formats->addAction(format);
+    }
+    PagesMenu->addSeparator();
+    WindowsSetItem = item(PagesMenu, "&Набор для Windows (16, 24, 32, 48, 256)", kHelpPages,
+                          &TForm1::PageSetItemClick);
+    SiteSetItem =
+        item(PagesMenu, "Набор для са&йта (16, 32, 48)", kHelpPages, &TForm1::PageSetItemClick);
+    PagesFromPictureItem = item(PagesMenu, "Создать размеры из &рисунка...", kHelpPages,
+                                &TForm1::PagesFromPictureItemClick);
+    // The menu's pictures follow the drawing.
+    connect(PagesMenu, &QMenu::aboutToShow, this, [this] { ShowPages(); });
+    const std::pair<QKeySequence, int> pageKeys[] = {{Qt::CTRL | Qt::Key_PageDown, 1},
+                                                     {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& [key, direction] : pageKeys) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, direction = direction] {
+            Application->Dispatch([&] { StepPage(direction); });
+        });
+        addAction(action);
+    }
+
     ToolsMenu = AddSubmenu(MainMenu, "&Инструменты", kHelpDrawingTools);
     for (const ToolRecord& record : ToolRecords()) {
         // The first ten tools keep handlers of their own names; a later one needs none.
@@ -288,4 +334,5 @@ void TForm1::InitializeState() {
     MakeBackTransparent(WorkingSurface(), WorkingSurface().Bounds(), BackColor);
     Document = TDocument::Blank(IconSize, PageFormat::Masked24, "");
     Document.TakeCurrentPage(WorkingSurface());
+    ShowPages();
 }

@@ -169,12 +169,24 @@ class ToolsSoakTest : public FormTest {
         THistory& history = form().History;
         const PictureState now = Now();
         PictureState picture = now;
+        // On a copy of the surface, as the window puts back what a step gives.
+        TRaster surface = form().WorkingSurface();
+        const auto put = [&] {
+            picture.CopyTo(surface);
+            picture = PictureState::Of(surface, picture.iconSize, picture.zoom, picture.page);
+        };
         std::size_t undone = 0;
-        for (; history.CanUndo(); ++undone) history.Undo(picture);
+        for (; history.CanUndo(); ++undone) {
+            history.Undo(picture);
+            put();
+        }
         std::string broken;
         if (!picture.SamePicture(runStart_))
             broken = "undoing everything does not give the picture at the start of the run";
-        for (; undone > 0; --undone) history.Redo(picture);
+        for (; undone > 0; --undone) {
+            history.Redo(picture);
+            put();
+        }
         if (broken.empty() && !picture.SamePicture(now))
             broken = "redoing everything does not give the picture back";
         return broken;

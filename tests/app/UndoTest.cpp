@@ -335,8 +335,13 @@ TEST(History, KeepsTheNewest1000Steps) {
         if (i == kSteps - 1001) afterThird = state();
     }
     EXPECT_EQ(history.UndoCount(), THistory::kMaxSteps);
+    // As the window undoes: what a step gives back goes onto the surface.
     PictureState current = state();
-    while (history.CanUndo()) history.Undo(current);
+    while (history.CanUndo()) {
+        history.Undo(current);
+        current.CopyTo(surface);
+        current = state();
+    }
     EXPECT_TRUE(current.SamePicture(afterThird));
     EXPECT_FALSE(history.Commit("карандаш", current)) << "nothing begun";
 }

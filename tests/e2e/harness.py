@@ -697,9 +697,9 @@ class Editor:
 # The menus: for every menu its items in order (separators left out) with the keys that choose
 # an item in the open menu. Qt moves between items sharing an access key and chooses one only
 # when it is the sole item with it, hence the Return after some.
-MENU_TITLES = ("Файл", "Правка", "Рисунок", "Инструменты", "Помощь")
+MENU_TITLES = ("Файл", "Правка", "Рисунок", "Размеры", "Инструменты", "Помощь")
 MENU_OPENERS = {"Файл": ["alt+Cyrillic_ef"], "Правка": ["alt+Cyrillic_pe"],
-                "Рисунок": ["alt+Cyrillic_er"],
+                "Рисунок": ["alt+Cyrillic_er"], "Размеры": ["alt+Cyrillic_ze"],
                 "Инструменты": ["alt+Cyrillic_i"],
                 # No access key of its own: from the menu beside it.
                 "Помощь": ["alt+Cyrillic_i", "Right"]}
@@ -722,6 +722,12 @@ MENU_ITEMS = {
                 ("Сетка", ["Cyrillic_es"]), ("Шахматка", ["Cyrillic_ha"]),
                 ("Просмотр...", ["Cyrillic_em"])],
     "Преобразовать к": [("16x16 пикселей", ["1"]), ("32x32 пикселей", ["3"])],
+    # After one item per page, which the keys below pass over.
+    "Размеры": [("Добавить размер...", ["Cyrillic_de"]), ("Удалить размер", ["Cyrillic_u"]),
+                ("Формат", ["Cyrillic_ef"]),
+                ("Набор для Windows (16, 24, 32, 48, 256)", ["Cyrillic_en"]),
+                ("Набор для сайта (16, 32, 48)", ["Cyrillic_shorti"]),
+                ("Создать размеры из рисунка...", ["Cyrillic_er"])],
     "Инструменты": [("Карандаш", ["Cyrillic_ka"]), ("Линия", ["Cyrillic_el", "Return"]),
                     ("Эллипс", ["Cyrillic_e"]), ("Парямоугольник", ["Cyrillic_pe"]),
                     ("Заливка", ["Cyrillic_ze"]), ("Резинка", ["Cyrillic_er", "Return"]),

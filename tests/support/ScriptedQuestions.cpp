@@ -68,6 +68,21 @@ int TScriptedQuestions::ChooseEntry(const QString& fileName, const TEntryRows& r
     return answer.row;
 }
 
+bool TScriptedQuestions::AskNewPage(TNewPage& page, const std::vector<int>&) {
+    asked.push_back({.kind = Kind::NewPage});
+    Answer answer;
+    if (!Take(Kind::NewPage, answer) || !answer.confirm) return false;
+    page = answer.page;
+    return true;
+}
+
+std::vector<int> TScriptedQuestions::ChooseSizes(const std::vector<int>&, const std::vector<int>&) {
+    asked.push_back({.kind = Kind::Sizes});
+    Answer answer;
+    if (!Take(Kind::Sizes, answer) || !answer.confirm) return {};
+    return answer.sizes;
+}
+
 void TScriptedQuestions::Help(const QString& helpFile, int command, int data) {
     Asked record{.kind = Kind::Help};
     record.helpCommand = command;

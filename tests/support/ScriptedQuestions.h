@@ -13,7 +13,16 @@
 // answered with Cancel and recorded as such, so a test sees it.
 class TScriptedQuestions : public TQuestions {
   public:
-    enum class Kind { Message, OpenDialog, SaveDialog, ColorDialog, EntryChoice, Help };
+    enum class Kind {
+        Message,
+        OpenDialog,
+        SaveDialog,
+        ColorDialog,
+        EntryChoice,
+        Help,
+        NewPage,
+        Sizes
+    };
 
     struct Asked {
         Kind kind = Kind::Message;
@@ -32,11 +41,13 @@ class TScriptedQuestions : public TQuestions {
 
     struct Answer {
         Kind kind;
-        int button = IDOK;    // for messages
-        bool confirm = true;  // for dialogs
-        QString fileName{};   // for file dialogs
-        TColor color = 0;     // for the colour dialog
-        int row = -1;         // for the entry list
+        int button = IDOK;         // for messages
+        bool confirm = true;       // for dialogs
+        QString fileName{};        // for file dialogs
+        TColor color = 0;          // for the colour dialog
+        int row = -1;              // for the entry list
+        TNewPage page{};           // for the new page
+        std::vector<int> sizes{};  // for the sizes to make
     };
 
     void AnswerMessage(int button) { answers.push_back({.kind = Kind::Message, .button = button}); }
@@ -52,6 +63,13 @@ class TScriptedQuestions : public TQuestions {
         answers.push_back({.kind = Kind::ColorDialog, .color = color});
     }
 
+    void AnswerNewPage(int size, bool fromCurrent) {
+        answers.push_back({.kind = Kind::NewPage, .page = {size, fromCurrent}});
+    }
+    void AnswerSizes(std::vector<int> sizes) {
+        answers.push_back({.kind = Kind::Sizes, .sizes = std::move(sizes)});
+    }
+
     std::deque<Answer> answers;
     std::vector<Asked> asked;
     int unexpected = 0;
@@ -60,6 +78,9 @@ class TScriptedQuestions : public TQuestions {
     bool ExecuteFileDialog(TFileDialog& dialog) override;
     bool ExecuteColorDialog(TColorDialog& dialog) override;
     int ChooseEntry(const QString& fileName, const TEntryRows& rows, int preselected) override;
+    bool AskNewPage(TNewPage& page, const std::vector<int>& sizes) override;
+    std::vector<int> ChooseSizes(const std::vector<int>& offered,
+                                 const std::vector<int>& checked) override;
     void Help(const QString& helpFile, int command, int data) override;
 
   private:

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Размеры menu: the pages of the document, the one shown, adding and
+// removing pages, their format, the two sets and sizes made from a picture.
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <algorithm>
+
+#include "editor/Caption.h"
+#include "editor/HelpTopics.h"
+#include "editor/Unit1.h"
+#include "iconfile/IconLoader.h"
+#include "platform/Application.h"
+#include "platform/ImageExchange.h"
+#include "raster/Display.h"
+#include "raster/Exchange.h"
+#include "raster/Resample.h"
+
+namespace {
+
+// A file may hold 65535 entries: the menu lists these first ones, and the
+// keys reach every page.
+constexpr std::size_t kListedPages = 32;
+
+const std::vector<int> kOfferedSizes = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
+constexpr int kWindowsSet[] = {16, 24, 32, 48, 256};
+constexpr int kSiteSet[] = {16, 32, 48};
+
+QString PageCaption(const TPage& page) {
+    if (!page.Editable())
+        return QString("%1 — %2").arg(QString::fromStdString(page.Label),
+                                      QString::fromStdString(page.Reason));
+    return QString("%1x%1, %2").arg(page.Size).arg(QString::fromUtf8(PageFormatName(page.Format)));
+}
+
+// The page at 1:1.
+QIcon PageIcon(const TRaster& picture, int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<TDisplayPixel*>(image.scanLine(y));
+        for (int x = 0; x < size; ++x) row[x] = ToDisplay(picture.Pixel(x, y));
+    }
+    return QIcon(QPixmap::fromImage(image));
+}
+
+// A new format's default: the 256 page as PNG, as every other program stores it.
+PageFormat FormatFor(int size) {
+    return size == 256 ? PageFormat::Png : PageFormat::Masked24;
+}
+
+// The page made size × size from the top-left sourceSize square of source:
+// area averaging down, whole pixels repeated up.
+TRaster MadeFrom(const TRaster& source, int sourceSize, int size, const TSavedLook& look) {
+    const TRgbaPicture picture = ExportPicture(source, sourceSize, look.UseTransparency, look.Back);
+    return FitPicture(ResamplePicture(picture, size, size), size, look.Back);
+}
+
+TPage NewPage(int size, TRaster picture) {
+    TPage page;
+    page.Size = size;
+    page.Format = FormatFor(size);
+    page.Picture = std::move(picture);
+    page.Edited = true;
+    return page;
+}
+
+// Where a page of size goes: before the first larger page.
+std::size_t PlaceFor(const TDocument& document, int size) {
+    for (std::size_t i = 0; i < document.Pages.size(); ++i)
+        if (document.Pages[i].Editable() && document.Pages[i].Size > size) return i;
+    return document.Pages.size();
+}
+
+std::size_t EditablePages(const TDocument& document) {
+    return static_cast<std::size_t>(
+        std::count_if(document.Pages.begin(), document.Pages.end(),
+                      [](const TPage& page) { return page.Editable(); }));
+}
+
+std::optional<std::size_t> PageOfSize(const TDocument& document, int size) {
+    for (std::size_t i = 0; i < document.Pages.size(); ++i)
+        if (document.Pages[i].Editable() && document.Pages[i].Size == size) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TForm1::ShowPages() {
+    const TPage& current = Document.CurrentPage();
+    const bool documented = IconSize == 16 || IconSize == 32;
+    ConvertMenu->setEnabled(documented);
+    N10->setEnabled(documented);
+    N11->setEnabled(documented);
+    AlphaChannelItem->SetChecked(current.Format == PageFormat::Alpha32);
+    if (PagesMenu == nullptr) return;
+    Masked24Item->SetChecked(current.Format == PageFormat::Masked24);
+    Alpha32Item->SetChecked(current.Format == PageFormat::Alpha32);
+    PngItem->SetChecked(current.Format == PageFormat::Png);
+    RemovePageItem->setEnabled(EditablePages(Document) > 1);
+
+    for (QAction* item : PageItems) delete item;
+    PageItems.clear();
+    const std::size_t listed = std::min(Document.Pages.size(), kListedPages);
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (i != Document.Current) Document.Decode(i, BackColor);
+        const TPage& page = Document.Pages[i];
+        auto* item = new QAction(PageCaption(page), PagesMenu);
+        item->setCheckable(true);
+        item->setChecked(i == Document.Current);
+        item->setEnabled(page.Editable());
+        SetHelpContext(item, kHelpPages);
+        if (i == Document.Current) {
+            item->setIcon(PageIcon(WorkingSurface(), page.Size));
+        } else if (page.Picture) {
+            item->setIcon(PageIcon(*page.Picture, page.Size));
+        }
+        connect(item, &QAction::triggered, this,
+                [this, i] { Application->Dispatch([&] { MakePageCurrent(i); }); });
+        PagesMenu->insertAction(PagesEnd, item);
+        PageItems.push_back(item);
+    }
+    if (Document.Pages.size() > listed) {
+        auto* more = new QAction(QString("ещё %1…").arg(Document.Pages.size() - listed), PagesMenu);
+        more->setEnabled(false);
+        SetHelpContext(more, kHelpPages);
+        PagesMenu->insertAction(PagesEnd, more);
+        PageItems.push_back(more);
+    }
+}
+
+void TForm1::MakePageCurrent(std::size_t Index) {
+    if (Drawing != 0 || Index >= Document.Pages.size() || Index == Document.Current) return;
+    if (!Document.Decode(Index, BackColor)) {
+        ShowPages();
+        return;
+    }
+    Document.TakeCurrentPage(WorkingSurface());
+    Document.Current = Index;
+    ShowCurrentPage();
+}
+
+void TForm1::StepPage(int Direction) {
+    if (Drawing != 0) return;
+    for (auto i = static_cast<std::ptrdiff_t>(Document.Current) + Direction;
+         i >= 0 && i < static_cast<std::ptrdiff_t>(Document.Pages.size()); i += Direction) {
+        if (Document.Decode(static_cast<std::size_t>(i), BackColor)) {
+            MakePageCurrent(static_cast<std::size_t>(i));
+            return;
+        }
+    }
+}
+
+void TForm1::AddPageItemClick(QObject*) {
+    TNewPage answer;
+    for (const int size : kOfferedSizes) {
+        if (PageOfSize(Document, size)) continue;
+        answer.Size = size;
+        break;
+    }
+    if (!Application->Questions().AskNewPage(answer, kOfferedSizes)) return;
+    if (answer.Size < 1 || answer.Size > kMaxPageSize) return;
+    BeginPagesCommand();
+    const TRaster picture = answer.FromCurrent
+                                ? MadeFrom(WorkingSurface(), IconSize, answer.Size, SavedLook())
+                                : TRaster(answer.Size, answer.Size, BackColor);
+    const std::size_t at = PlaceFor(Document, answer.Size);
+    Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
+                          NewPage(answer.Size, picture));
+    Document.Current = at;
+    ShowCurrentPage();
+    Modified = 1;
+    EndCommand(StepKind::AddPage);
+}
+
+void TForm1::RemovePageItemClick(QObject*) {
+    if (EditablePages(Document) <= 1) return;
+    BeginPagesCommand();
+    const std::size_t removed = Document.Current;
+    Document.Pages.erase(Document.Pages.begin() + static_cast<std::ptrdiff_t>(removed));
+    // The page that took its place, else the nearest one before it.
+    std::size_t next = std::min(removed, Document.Pages.size() - 1);
+    while (next < Document.Pages.size() && !Document.Decode(next, BackColor)) ++next;
+    if (next == Document.Pages.size()) {
+        next = std::min(removed, Document.Pages.size()) - 1;
+        while (next > 0 && !Document.Decode(next, BackColor)) --next;
+    }
+    Document.Current = next;
+    ShowCurrentPage();
+    Modified = 1;
+    EndCommand(StepKind::RemovePage);
+}
+
+void TForm1::SetPageFormat(PageFormat Format) {
+    if (Document.CurrentPage().Format == Format) {
+        ShowPages();
+        return;
+    }
+    BeginPagesCommand();
+    TPage& page = Document.CurrentPage();
+    page.Format = Format;
+    page.Edited = true;
+    ShowPages();
+    BackdropChanged();
+    Modified = 1;
+    EndCommand(StepKind::ChangePageFormat);
+}
+
+void TForm1::FormatItemClick(QObject* Sender) {
+    if (Sender == Masked24Item) SetPageFormat(PageFormat::Masked24);
+    if (Sender == Alpha32Item) SetPageFormat(PageFormat::Alpha32);
+    if (Sender == PngItem) SetPageFormat(PageFormat::Png);
+}
+
+void TForm1::PageSetItemClick(QObject* Sender) {
+    const std::span<const int> set = Sender == WindowsSetItem ? std::span<const int>(kWindowsSet)
+                                                              : std::span<const int>(kSiteSet);
+    std::vector<int> missing;
+    for (const int size : set)
+        if (!PageOfSize(Document, size)) missing.push_back(size);
+    if (missing.empty()) return;
+    BeginPagesCommand();
+    // The largest page, the one with most to give.
+    std::size_t largest = Document.Current;
+    for (std::size_t i = 0; i < Document.Pages.size(); ++i) {
+        const TPage& page = Document.Pages[i];
+        if (page.Editable() && page.Size > Document.Pages[largest].Size &&
+            Document.Decode(i, BackColor))
+            largest = i;
+    }
+    const TRaster source = *Document.Pages[largest].Picture;
+    const int sourceSize = Document.Pages[largest].Size;
+    std::size_t current = Document.Current;
+    for (const int size : missing) {
+        const std::size_t at = PlaceFor(Document, size);
+        Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
+                              NewPage(size, MadeFrom(source, sourceSize, size, SavedLook())));
+        if (at <= current) ++current;
+    }
+    Document.Current = current;
+    ShowPages();
+    Modified = 1;
+    EndCommand(Sender == WindowsSetItem ? StepKind::WindowsSet : StepKind::SiteSet);
+}
+
+void TForm1::PagesFromPictureItemClick(QObject*) {
+    if (!ImportDialog->Execute()) return;
+    TReadPicture read;
+    try {
+        const std::vector<std::uint8_t> bytes =
+            ReadIconFileBytes(LocalPath(ImportDialog->FileName));
+        read = ReadPicture(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                      static_cast<qsizetype>(bytes.size())));
+    } catch (const EIconLoadError& error) {
+        read.Error = QString::fromStdString(error.Reason());
+    }
+    if (!read.Error.isEmpty()) {
+        Application->MessageBox(QString("Не удалось открыть рисунок «%1»:\n%2.")
+                                    .arg(ShownFileName(ImportDialog->FileName), read.Error),
+                                ProgramTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::vector<int> present;
+    for (const int size : kOfferedSizes)
+        if (PageOfSize(Document, size)) present.push_back(size);
+    const std::vector<int> chosen = Application->Questions().ChooseSizes(
+        kOfferedSizes, present.empty() ? std::vector<int>{16, 32, 48, 256} : present);
+    if (chosen.empty()) return;
+    // Pages of these sizes are drawn over: the unsaved drawing is asked about first.
+    if (std::any_of(chosen.begin(), chosen.end(),
+                    [&](int size) { return PageOfSize(Document, size).has_value(); }) &&
+        !QuerySave())
+        return;
+    BeginPagesCommand();
+    std::size_t current = Document.Current;
+    for (const int size : chosen) {
+        TRaster made = FitImage(read.Image, size, BackColor);
+        if (const std::optional<std::size_t> page = PageOfSize(Document, size)) {
+            TPage& replaced = Document.Pages[*page];
+            replaced.Picture = std::move(made);
+            replaced.Edited = true;
+            continue;
+        }
+        const std::size_t at = PlaceFor(Document, size);
+        Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
+                              NewPage(size, std::move(made)));
+        if (at <= current) ++current;
+    }
+    Document.Current = current;
+    ShowCurrentPage();
+    Modified = 1;
+    EndCommand(StepKind::PagesFromPicture);
+}

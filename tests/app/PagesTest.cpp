@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pages of a document: making one current, editing any size in the
+// window, the Размеры commands as steps, and what Save writes of them.
+#include <QFile>
+#include <QImageReader>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+#include "FormFixture.h"
+#include "ReaderFileBuilder.h"
+#include "iconfile/IconReader.h"
+
+namespace {
+
+using namespace readertest;
+using Kind = TScriptedQuestions::Kind;
+
+TBytes Solid(int edge, int depth, TColor colour) {
+    return SolidBitmapEntry(edge, depth, colour);
+}
+
+TBytes Png(int edge) {
+    return PngFile(TPngRecipe{
+        edge, edge, 6, 8, TBytes(static_cast<std::size_t>(edge) * edge * 4, 0xC0), {}, {}, {}});
+}
+
+class PagesTest : public FormTest {
+  protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+    }
+
+    QString Put(const QString& name, const TBytes& bytes) {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+    static TBytes Get(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray data = file.readAll();
+        return {data.begin(), data.end()};
+    }
+    static std::vector<TBytes> Images(const TBytes& file) {
+        std::vector<TBytes> images;
+        for (const IconEntryInfo& entry : ListIcon(file).Entries)
+            images.emplace_back(
+                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
+                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset + entry.Size));
+        return images;
+    }
+    static std::vector<int> Sizes(const TBytes& file) {
+        std::vector<int> sizes;
+        for (const IconEntryInfo& entry : ListIcon(file).Entries) sizes.push_back(entry.Width);
+        return sizes;
+    }
+
+    // 16, 24, 32 and 48 as bitmaps, 256 as PNG, as other programs make them.
+    QString FiveSizes() {
+        return Put("five.ico", IconFile({{Solid(16, 24, RGB(1, 1, 1)), 16, 16, 24},
+                                         {Solid(24, 24, RGB(2, 2, 2)), 24, 24, 24},
+                                         {Solid(32, 24, RGB(3, 3, 3)), 32, 32, 24},
+                                         {Solid(48, 32, RGB(4, 4, 4)), 48, 48, 32},
+                                         {Png(256), 0, 0, 32}}));
+    }
+
+    void Open(const QString& path) {
+        questions().AnswerOpen(path);
+        form().N2->trigger();
+        ASSERT_EQ(questions().unexpected, 0);
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(&form(), static_cast<Qt::Key>(key), modifiers);
+    }
+
+    QTemporaryDir folder_;
+};
+
+// The first flow the issue asks for, with the window's state on the way.
+TEST_F(PagesTest, DrawingOnThe48AndF2ChangesThatEntryAlone) {
+    const QString path = FiveSizes();
+    const std::vector<TBytes> before = Images(Get(path));
+    Open(path);
+    EXPECT_EQ(form().IconSize, 32) << "Open's own choice is current";
+    EXPECT_EQ(form().Document.Pages.size(), 5u);
+
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(form().IconSize, 48);
+    EXPECT_EQ(form().Zoom, 5);
+    EXPECT_EQ(form().Label1->text(), "48x48");
+    EXPECT_EQ(form().BigIcon->width(), 240);
+    EXPECT_EQ(form().SmallIcon->width(), 32);
+    EXPECT_FALSE(form().N10->isEnabled()) << "Convert keeps its meaning on 16 and 32 only";
+    EXPECT_EQ(form().WorkingSurface().Pixel(47, 47), RGB(4, 4, 4));
+
+    DragWith(Tool::Pencil, form().BigIcon, Qt::LeftButton, {{40, 40}, {47, 47}});
+    EXPECT_EQ(form().WorkingSurface().Pixel(47, 47), form().ForeColor);
+    form().N3->trigger();
+    EXPECT_EQ(form().Modified, 0);
+
+    const TBytes saved = Get(path);
+    const std::vector<TBytes> after = Images(saved);
+    ASSERT_EQ(after.size(), 5u);
+    for (const std::size_t kept : {0u, 1u, 2u, 4u}) EXPECT_EQ(after[kept], before[kept]) << kept;
+    EXPECT_NE(after[3], before[3]);
+    const IconReadResult redrawn = ReadIconEntry(saved, 3);
+    ASSERT_TRUE(redrawn.Error.empty()) << redrawn.Error;
+    EXPECT_EQ(redrawn.Picture.Width, 48);
+    EXPECT_EQ(redrawn.Picture.Colors[47 * 48 + 47], form().ForeColor);
+    EXPECT_EQ(redrawn.Picture.BitDepth, 32) << "written in its own format";
+
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(form().IconSize, 256);
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(form().IconSize, 16);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(form().IconSize, 16) << "the first page is the first";
+    EXPECT_EQ(form().History.UndoCount(), 1u) << "making a page current is no step";
+}
+
+TEST_F(PagesTest, WindowsSetOnANew32GivesFiveSizesInOneStep) {
+    FillIcon(RGB(200, 10, 10));
+    form().WindowsSetItem->trigger();
+    EXPECT_EQ(form().UndoItem->text(), "&Отменить: набор для Windows");
+    EXPECT_EQ(form().IconSize, 32) << "the page shown stays";
+    const QString path = folder_.filePath("app.ico");
+    questions().AnswerSave(path);
+    form().N4->trigger();
+    const TBytes saved = Get(path);
+    EXPECT_EQ(Sizes(saved), (std::vector<int>{16, 24, 32, 48, 256}));
+    EXPECT_EQ(ListIcon(saved).Entries[4].Format, IconEntryFormat::Png);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const IconReadResult page = ReadIconEntry(saved, i);
+        ASSERT_TRUE(page.Error.empty()) << i << page.Error;
+        EXPECT_EQ(page.Picture.Colors[0], RGB(200, 10, 10)) << i;
+    }
+
+    // Qt's own reader, as programs built on it open the file.
+    QImageReader reader(path);
+    std::vector<int> read;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        read.push_back(reader.read().width());
+    }
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<int>{16, 24, 32, 48, 256}));
+
+    form().UndoItem->trigger();
+    EXPECT_EQ(form().Document.Pages.size(), 1u);
+    form().RedoItem->trigger();
+    EXPECT_EQ(form().Document.Pages.size(), 5u);
+    form().SiteSetItem->trigger();
+    EXPECT_EQ(form().UndoItem->text(), "&Отменить: набор для Windows") << "nothing was missing";
+}
+
+TEST_F(PagesTest, AddedPageIsCurrentInSizeOrderAndRemovedAgain) {
+    struct Case {
+        int size;
+        bool fromCurrent;
+        int zoom;
+        TColor corner;
+    };
+    const TColor drawn = RGB(10, 20, 30);
+    const Case cases[] = {
+        {20, false, 12, clWhite},
+        {64, true, 4, drawn},
+        {1, false, 256, clWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        FillIcon(drawn);
+        questions().AnswerNewPage(c.size, c.fromCurrent);
+        form().AddPageItem->trigger();
+        EXPECT_EQ(form().IconSize, c.size);
+        EXPECT_EQ(form().Zoom, c.zoom);
+        EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), c.corner);
+        EXPECT_EQ(form().UndoItem->text(), "&Отменить: добавить размер");
+        ASSERT_EQ(form().Document.Pages.size(), 2u);
+        EXPECT_EQ(form().Document.Current, c.size < 32 ? 0u : 1u);
+        EXPECT_TRUE(form().RemovePageItem->isEnabled());
+
+        form().RemovePageItem->trigger();
+        EXPECT_EQ(form().Document.Pages.size(), 1u);
+        EXPECT_EQ(form().IconSize, 32);
+        EXPECT_FALSE(form().RemovePageItem->isEnabled()) << "one page is left";
+        form().UndoItem->trigger();
+        EXPECT_EQ(form().IconSize, c.size);
+        form().UndoItem->trigger();
+        EXPECT_EQ(form().Document.Pages.size(), 1u);
+        EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), drawn);
+    }
+    EXPECT_EQ(questions().unexpected, 0);
+}
+
+// Undo of a stroke on another page shows that page and takes back only it.
+TEST_F(PagesTest, UndoOfAStrokeOnAnotherPageShowsThatPage) {
+    Open(FiveSizes());
+    DragWith(Tool::Pencil, form().BigIcon, Qt::LeftButton, {{1, 1}});
+    Key(Qt::Key_PageDown);
+    DragWith(Tool::Pencil, form().BigIcon, Qt::LeftButton, {{2, 2}});
+    Key(Qt::Key_PageDown);
+    form().UndoItem->trigger();
+    EXPECT_EQ(form().IconSize, 48);
+    EXPECT_EQ(form().WorkingSurface().Pixel(2, 2), RGB(4, 4, 4));
+    form().UndoItem->trigger();
+    EXPECT_EQ(form().IconSize, 32);
+    EXPECT_EQ(form().WorkingSurface().Pixel(1, 1), RGB(3, 3, 3));
+    form().RedoItem->trigger();
+    EXPECT_EQ(form().WorkingSurface().Pixel(1, 1), form().ForeColor);
+}
+
+TEST_F(PagesTest, FormatOfThePageIsWhatSaveWrites) {
+    form().N16x161->trigger();
+    FillIcon(RGB(9, 8, 7));
+    form().PngItem->trigger();
+    EXPECT_TRUE(form().PngItem->isChecked());
+    EXPECT_FALSE(form().AlphaChannelItem->Checked());
+    EXPECT_EQ(form().UndoItem->text(), "&Отменить: формат");
+    const QString path = folder_.filePath("png.ico");
+    questions().AnswerSave(path);
+    form().N4->trigger();
+    const TBytes saved = Get(path);
+    ASSERT_EQ(ListIcon(saved).Entries.size(), 1u);
+    EXPECT_EQ(ListIcon(saved).Entries[0].Format, IconEntryFormat::Png);
+    EXPECT_EQ(ReadIconEntry(saved, 0).Picture.Colors[0], RGB(9, 8, 7));
+
+    form().AlphaChannelItem->trigger();
+    EXPECT_TRUE(form().Alpha32Item->isChecked());
+    form().UndoItem->trigger();
+    EXPECT_TRUE(form().PngItem->isChecked());
+}
+
+// A 256 page fits at 1 and scrolls when magnified; the small view shows the
+// 32 × 32 part under the middle of the magnified one.
+TEST_F(PagesTest, LargePageScrollsWhenMagnified) {
+    questions().AnswerNewPage(256, false);
+    form().AddPageItem->trigger();
+    EXPECT_EQ(form().Zoom, 1);
+    EXPECT_EQ(form().BigIcon->width(), 256);
+    EXPECT_FALSE(form().BigIconHScroll->isVisible());
+    EXPECT_EQ(form().SmallIcon->Origin(), (TPoint{112, 112}));
+
+    form().SelectTool(Tool::Scale);
+    Click(form().BigIcon, Qt::LeftButton, {10, 10});
+    EXPECT_EQ(form().Zoom, 2);
+    EXPECT_TRUE(form().BigIconVScroll->isVisible());
+    form().BigIconHScroll->setValue(100);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(form().MapToIcon(form().BigIcon, 9, 9, x, y));
+    EXPECT_EQ(x, 104);
+    EXPECT_EQ(y, 4);
+    Click(form().BigIcon, Qt::LeftButton, {10, 10});
+    Click(form().BigIcon, Qt::LeftButton, {10, 10});
+    EXPECT_EQ(form().Zoom, 8);
+    Click(form().BigIcon, Qt::LeftButton, {10, 10});
+    EXPECT_EQ(form().Zoom, 8) << "8 is the last step";
+
+    form().SelectTool(Tool::Pencil);
+    form().BigIconHScroll->setValue(0);
+    form().BigIconVScroll->setValue(0);
+    Click(form().BigIcon, Qt::LeftButton, OnView(form().BigIcon, {3, 5}));
+    EXPECT_EQ(form().WorkingSurface().Pixel(3, 5), form().ForeColor);
+    EXPECT_EQ(form().BigIcon->Display().Pixel(3 * 8 + 1, 5 * 8 + 1), form().ForeColor);
+}
+
+// A file of many entries lists the first ones and how many more there are.
+TEST_F(PagesTest, ManyEntriesListTheFirstAndSayHowManyMore) {
+    std::vector<TEntryBlob> entries(40, TEntryBlob{Solid(16, 24, RGB(5, 5, 5)), 16, 16, 24});
+    Open(Put("many.ico", IconFile(entries)));
+    EXPECT_EQ(form().Document.Pages.size(), 40u);
+    form().ShowPages();
+    ASSERT_FALSE(form().PageItems.empty());
+    EXPECT_EQ(form().PageItems.back()->text(), "ещё 8…");
+    EXPECT_FALSE(form().PageItems.back()->isEnabled());
+}
+
+}  // namespace
