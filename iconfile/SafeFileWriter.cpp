@@ -193,7 +193,9 @@ FileWriteResult WriteInPlace(const Target& target, std::span<const std::uint8_t>
     // Putting the old bytes back needs no more room than they had.
     if (error) {
         (void)WriteAll(fd, covered);
-        (void)ftruncate(fd, static_cast<off_t>(oldSize));
+        // A failure here leaves nothing more to try: the save's own error is reported.
+        if (ftruncate(fd, static_cast<off_t>(oldSize)) != 0) {
+        }
         (void)fsync(fd);
     }
     // Once fsync has succeeded the bytes are on disk, so a failing close

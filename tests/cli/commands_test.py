@@ -394,15 +394,24 @@ class ConvertTest(ScratchTest):
         self.assertEqual(set(more.ico.getimage((24, 24)).convert("RGBA").getdata()),
                          {colours[48]})
 
-    def test_a_png_of_one_size(self):
-        self.write("photo.png", png_bytes(Image.new("RGB", (640, 421), (9, 99, 199))))
-        self.convert("photo.png", "-o", "icon.png", "--sizes", "48")
-        image = image_at(self.folder / "icon.png")
-        self.assertEqual((image.format, image.mode, image.size), ("PNG", "RGBA", (48, 48)))
-        # 421 / 640 of 48 rows is 32 rows, centred: 8 transparent above and below.
-        column = [image.getpixel((24, y)) for y in range(48)]
-        self.assertEqual(column, [(0, 0, 0, 0)] * 8 + [(9, 99, 199, 255)] * 32 +
-                         [(0, 0, 0, 0)] * 8)
+    def test_a_png_of_one_size_from_each_format(self):
+        # PNG through the program's own reader; the others through Qt's, with no display and
+        # no application object.
+        photo = Image.new("RGB", (640, 421), (9, 99, 199))
+        for name, format_ in [("photo.png", "PNG"), ("photo.bmp", "BMP"), ("photo.gif", "GIF"),
+                              ("photo", "PNG")]:
+            with self.subTest(input=name):
+                out = io.BytesIO()
+                photo.save(out, format_)
+                self.write(name, out.getvalue())
+                self.convert(name, "-o", "icon.png", "--sizes", "48")
+                image = image_at(self.folder / "icon.png")
+                self.assertEqual((image.format, image.mode, image.size),
+                                 ("PNG", "RGBA", (48, 48)))
+                # 421 / 640 of 48 rows is 32 rows, centred: 8 transparent above and below.
+                column = [image.getpixel((24, y)) for y in range(48)]
+                self.assertEqual(column, [(0, 0, 0, 0)] * 8 + [(9, 99, 199, 255)] * 32 +
+                                 [(0, 0, 0, 0)] * 8)
 
     def test_inputs_it_cannot_use_as_given(self):
         self.write("16.png", png_bytes(Image.new("RGBA", (16, 16))))
