@@ -54,6 +54,15 @@ TPage PageOf(std::span<const std::uint8_t> file, const IconEntryInfo& entry, std
     return page;
 }
 
+// Onto the picture; true when it was outside.
+bool ClampHotSpot(TPage& page) {
+    const int edge = page.Editable() ? page.Size - 1 : 255;
+    const THotSpot inside{std::clamp(page.HotSpot.X, 0, edge), std::clamp(page.HotSpot.Y, 0, edge)};
+    const bool moved = inside.X != page.HotSpot.X || inside.Y != page.HotSpot.Y;
+    page.HotSpot = inside;
+    return moved;
+}
+
 // The picture as Open shows it: every pixel with its alpha, or drawn with its
 // mask over holes in back.
 TRaster OpenedPicture(const TIconPicture& picture, TColor back) {
@@ -95,6 +104,26 @@ std::optional<IconFileEntry> EncodePage(const TPage& page, const TSavedLook& loo
         entry = MakeIconEntry(MakeIconImage(planes, page.Size));
     }
     if (kind == DocumentKind::Cursor) PutHotSpot(entry, page.HotSpot);
+    return entry;
+}
+
+// The bits per pixel an icon's directory names for an image stored as read:
+// a bitmap's own, a PNG stream's 32.
+std::uint32_t BitCountOf(const std::vector<std::uint8_t>& image) {
+    if (image.size() < IconLayout::BitmapHeader::Bytes || image[0] == 0x89) return 32;
+    return IconLayout::Get(image, IconLayout::BitmapHeader::BitCount);
+}
+
+// An entry as read, its directory saying what the file saved is: a cursor's
+// hot spot, or the planes and bit count of an icon made from a cursor.
+IconFileEntry StoredAs(const TPage& page, DocumentKind kind, DocumentKind storedKind) {
+    IconFileEntry entry = *page.Stored;
+    if (kind == DocumentKind::Cursor) {
+        PutHotSpot(entry, page.HotSpot);
+    } else if (storedKind == DocumentKind::Cursor) {
+        IconLayout::Put(entry.Directory, DirectoryEntry::Planes, 1);
+        IconLayout::Put(entry.Directory, DirectoryEntry::BitCount, BitCountOf(entry.Image));
+    }
     return entry;
 }
 
@@ -140,6 +169,7 @@ TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path, st
     for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
         const IconEntryInfo& entry = listing.Entries[i];
         TPage page = PageOf(bytes, entry, i, document.Kind == DocumentKind::Cursor);
+        if (ClampHotSpot(page)) ++document.ClampedHotSpots;
         if (entry.InFile) {
             const auto [owner, first] = owners.try_emplace({entry.Offset, entry.Size}, i);
             if (!first) page.SharesImageOf = owner->second;
@@ -152,6 +182,8 @@ TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path, st
     page.Reason.clear();
     page.Size = picture.Width;
     page.Picture = OpenedPicture(picture, back);
+    if (ClampHotSpot(page)) ++document.ClampedHotSpots;
+    document.storedKind_ = document.Kind;
     document.FileName = std::move(path);
     document.HasFileName = 1;
     return document;
@@ -186,7 +218,7 @@ std::vector<IconFileEntry> TDocument::EntriesToSave(const TSavedLook& look) cons
     entries.reserve(Pages.size());
     for (const TPage& page : Pages) {
         if (WrittenAsStored(page)) {
-            entries.push_back(*page.Stored);
+            entries.push_back(StoredAs(page, Kind, storedKind_));
             continue;
         }
         std::optional<IconFileEntry> encoded = EncodePage(page, look, Kind);
@@ -219,6 +251,7 @@ void TDocument::Saved(std::vector<IconFileEntry> entries, std::string fileName) 
     // transparency option and second colour of that moment, as the documented
     // file asks. Only entries as read travel as their bytes.
     for (std::size_t i = 0; i < Pages.size(); ++i) Pages[i].Stored = std::move(entries[i]);
+    storedKind_ = Kind;
     FileName = std::move(fileName);
     HasFileName = 1;
     Modified = 0;

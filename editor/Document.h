@@ -88,6 +88,9 @@ class TDocument {
     std::string FileName;
     int HasFileName = 0;  // Save may write to FileName without asking
     int Modified = 0;     // something changed since the last save
+    // Pages of the file read whose hot spot lay outside their picture and was
+    // moved onto its edge.
+    int ClampedHotSpots = 0;
 
     TPage& CurrentPage() { return Pages[Current]; }
     const TPage& CurrentPage() const { return Pages[Current]; }
@@ -111,6 +114,9 @@ class TDocument {
     void Saved(std::vector<IconFileEntry> entries, std::string fileName);
 
   private:
+    // What the stored entries' directories describe: an icon's planes and
+    // bit count or a cursor's hot spot.
+    DocumentKind storedKind_ = DocumentKind::Icon;
     // The file the pages were read from, for decoding them when needed.
     std::shared_ptr<const std::vector<std::uint8_t>> source_;
 };

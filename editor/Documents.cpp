@@ -22,13 +22,38 @@ bool TForm1::QuerySave() {
     return true;
 }
 
+namespace {
+
+// The pair of the save dialog's filter that names cursors.
+constexpr int kCursorFilter = 3;
+
+bool HasExtension(const QString& fileName, const char* extension) {
+    return fileName.endsWith(extension, Qt::CaseInsensitive);
+}
+
+// What Save As writes: the typed extension decides, else the filter chosen.
+DocumentKind ChosenKind(const TSaveDialog& dialog) {
+    if (HasExtension(dialog.FileName, ".cur")) return DocumentKind::Cursor;
+    if (HasExtension(dialog.FileName, ".ico")) return DocumentKind::Icon;
+    return dialog.FilterIndex == kCursorFilter ? DocumentKind::Cursor : DocumentKind::Icon;
+}
+
+}  // namespace
+
 bool TForm1::SaveIcon(bool UseName) {
     if (UseName && HasFileName) return WriteIcon(SaveDialog->FileName);
     // Asked on a copy: a refused name must not become the next save's target
     // nor the folder the dialog opens in next time.
     TSaveDialog chosen = *SaveDialog;
+    const bool cursor = Document.Kind == DocumentKind::Cursor;
+    chosen.FilterIndex = cursor ? kCursorFilter : 1;
+    chosen.DefaultExt = cursor ? "CUR" : "ICO";
     if (!chosen.Execute()) return false;
-    return WriteIcon(chosen.FileName);
+    const DocumentKind was = Document.Kind;
+    Document.Kind = ChosenKind(chosen);
+    if (WriteIcon(chosen.FileName)) return true;
+    Document.Kind = was;
+    return false;
 }
 
 void TForm1::N16x161Click(QObject* Sender) {
@@ -164,6 +189,9 @@ bool TForm1::OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes
         return false;
     }
     BecomeDocument(TDocument::OfFile(std::move(Bytes), Path, Index, Icon, BackColor));
+    if (Document.ClampedHotSpots > 0)
+        ShowNotice("Горячая точка курсора лежала за краем рисунка и перенесена на край.", 0,
+                   QString("Файл «%1».").arg(ShownFileName(QtFileName(Path))));
     return true;
 }
 

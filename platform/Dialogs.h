@@ -20,8 +20,9 @@ class TFileDialog {
     Kind DialogKind() const { return kind_; }
     QString FileName;
     QString Title;
-    QString Filter;      // "Description|*.ext", several pairs separated by '|'
-    QString DefaultExt;  // appended when a typed name has no extension
+    QString Filter;       // "Description|*.ext", several pairs separated by '|'
+    int FilterIndex = 1;  // the pair shown, from 1; after Execute, the one chosen
+    QString DefaultExt;   // appended when a typed name has no extension
 
     bool Execute();
 

@@ -51,6 +51,16 @@ QString QtFilterOf(const QString& filter) {
     return filters.join(";;");
 }
 
+// The extension a filter's only pattern names ("*.cur" gives "cur"); empty
+// for several patterns or none.
+QString ExtensionOf(const QString& qtFilter) {
+    const qsizetype open = qtFilter.lastIndexOf('(');
+    if (open < 0 || !qtFilter.endsWith(')')) return {};
+    const QString patterns = qtFilter.sliced(open + 1, qtFilter.size() - open - 2);
+    if (patterns.contains(' ') || !patterns.startsWith("*.")) return {};
+    return patterns.mid(2);
+}
+
 // By the name's own bytes: Qt's conversion would miss a name that is not UTF-8.
 bool IsTaken(const QString& fileName) {
     namespace fs = std::filesystem;
@@ -127,9 +137,21 @@ int TQtQuestions::MessageBox(const QString& text, const QString& caption, unsign
 bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
     TAskingFileDialog fileDialog(Owner(), dialog.Title);
     fileDialog.setOption(QFileDialog::DontUseNativeDialog);
-    fileDialog.setNameFilter(QtFilterOf(dialog.Filter));
+    const QStringList filters = QtFilterOf(dialog.Filter).split(";;");
+    fileDialog.setNameFilters(filters);
     // Linux names are case-sensitive and lower case is the custom there.
-    fileDialog.setDefaultSuffix(dialog.DefaultExt.toLower());
+    const QString defaultSuffix = dialog.DefaultExt.toLower();
+    // A name typed without an extension takes the chosen filter's.
+    const auto suffixOf = [&fileDialog, defaultSuffix](const QString& filter) {
+        const QString extension = ExtensionOf(filter);
+        fileDialog.setDefaultSuffix(extension.isEmpty() ? defaultSuffix : extension);
+    };
+    QObject::connect(&fileDialog, &QFileDialog::filterSelected, &fileDialog, suffixOf);
+    fileDialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size()) {
+        fileDialog.selectNameFilter(filters[dialog.FilterIndex - 1]);
+        suffixOf(filters[dialog.FilterIndex - 1]);
+    }
     if (dialog.DialogKind() == TFileDialog::Kind::Open) {
         // As on the classic platform, a typed name need not exist.
         fileDialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -153,6 +175,7 @@ bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
     const QStringList chosen = fileDialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     dialog.FileName = chosen.first();
+    dialog.FilterIndex = static_cast<int>(filters.indexOf(fileDialog.selectedNameFilter())) + 1;
     return true;
 }
 

@@ -157,11 +157,11 @@ void TForm1::CreateComponents() {
 
     OpenDialog = new TOpenDialog();
     OpenDialog->Title = "Открытие иконки";
-    OpenDialog->Filter = "Иконка|*.ico";
+    OpenDialog->Filter = "Иконка|*.ico|Иконки и курсоры|*.ico;*.cur|Курсор|*.cur|Все файлы|*";
     OpenDialog->DefaultExt = "ICO";
     SaveDialog = new TSaveDialog();
     SaveDialog->Title = "Сохранить иконку";
-    SaveDialog->Filter = "24-Разрядная иконка|*.ico";
+    SaveDialog->Filter = "24-Разрядная иконка|*.ico|Иконка|*.ico|Курсор|*.cur";
     SaveDialog->DefaultExt = "ICO";
     ImportDialog = new TOpenDialog();
     ImportDialog->Title = "Импорт рисунка";

@@ -219,10 +219,12 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
 
 TEST_F(MainWindowTest, DialogsKeepTheirTitlesFiltersAndExtension) {
     EXPECT_EQ(form().OpenDialog->Title, "Открытие иконки");
-    EXPECT_EQ(form().OpenDialog->Filter, "Иконка|*.ico");
+    // The documented filter first, then the ones for cursors.
+    EXPECT_EQ(form().OpenDialog->Filter,
+              "Иконка|*.ico|Иконки и курсоры|*.ico;*.cur|Курсор|*.cur|Все файлы|*");
     EXPECT_EQ(form().OpenDialog->DefaultExt, "ICO");
     EXPECT_EQ(form().SaveDialog->Title, "Сохранить иконку");
-    EXPECT_EQ(form().SaveDialog->Filter, "24-Разрядная иконка|*.ico");
+    EXPECT_EQ(form().SaveDialog->Filter, "24-Разрядная иконка|*.ico|Иконка|*.ico|Курсор|*.cur");
     EXPECT_EQ(form().SaveDialog->DefaultExt, "ICO");
 }
 

@@ -31,10 +31,13 @@ bool TScriptedQuestions::ExecuteFileDialog(TFileDialog& dialog) {
     Asked record{.kind = kind};
     record.text = dialog.Title;
     record.caption = dialog.FileName;
+    record.filter = dialog.Filter;
+    record.filterIndex = dialog.FilterIndex;
     asked.push_back(record);
     Answer answer;
     if (!Take(kind, answer) || !answer.confirm) return false;
     dialog.FileName = answer.fileName;
+    if (answer.filterIndex != 0) dialog.FilterIndex = answer.filterIndex;
     return true;
 }
 

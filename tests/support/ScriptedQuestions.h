@@ -37,6 +37,8 @@ class TScriptedQuestions : public TQuestions {
         // long list only the labels, as it never shows them all at once).
         std::vector<TEntryChoice> rows{};
         int preselected = -1;
+        QString filter{};  // a file dialog's filter, and the pair it showed first
+        int filterIndex = 0;
     };
 
     struct Answer {
@@ -48,14 +50,15 @@ class TScriptedQuestions : public TQuestions {
         int row = -1;              // for the entry list
         TNewPage page{};           // for the new page
         std::vector<int> sizes{};  // for the sizes to make
+        int filterIndex = 0;       // for file dialogs: the filter chosen, 0 leaving it
     };
 
     void AnswerMessage(int button) { answers.push_back({.kind = Kind::Message, .button = button}); }
     void AnswerOpen(const QString& file) {
         answers.push_back({.kind = Kind::OpenDialog, .fileName = file});
     }
-    void AnswerSave(const QString& file) {
-        answers.push_back({.kind = Kind::SaveDialog, .fileName = file});
+    void AnswerSave(const QString& file, int filterIndex = 0) {
+        answers.push_back({.kind = Kind::SaveDialog, .fileName = file, .filterIndex = filterIndex});
     }
     void CancelDialog(Kind kind) { answers.push_back({.kind = kind, .confirm = false}); }
     void AnswerEntry(int row) { answers.push_back({.kind = Kind::EntryChoice, .row = row}); }
