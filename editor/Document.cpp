@@ -89,19 +89,22 @@ std::optional<IconFileEntry> EncodePage(const TPage& page, const TSavedLook& loo
                                         DocumentKind kind) {
     IconFileEntry entry;
     if (page.Format == PageFormat::Png) {
-        entry.Image = EncodePng(
+        std::vector<std::uint8_t> png = EncodePng(
             ExportPicture(*page.Picture, page.Size, look.UseTransparency, look.Back, true));
-        if (entry.Image.empty()) return std::nullopt;
-        const auto edge = static_cast<std::uint32_t>(page.Size % 256);
-        IconLayout::Put(entry.Directory, DirectoryEntry::Width, edge);
-        IconLayout::Put(entry.Directory, DirectoryEntry::Height, edge);
-        IconLayout::Put(entry.Directory, DirectoryEntry::Planes, 1);
-        IconLayout::Put(entry.Directory, DirectoryEntry::BitCount, 32);
+        if (png.empty()) return std::nullopt;
+        entry = MakePngIconEntry(std::move(png), page.Size, page.Size);
     } else {
-        const IconPlanes planes =
-            BuildIconPlanes(*page.Picture, page.Size, look.UseTransparency, look.Back,
-                            page.Format == PageFormat::Alpha32 ? 32 : 24);
+        const bool alpha = page.Format == PageFormat::Alpha32;
+        const IconPlanes planes = BuildIconPlanes(*page.Picture, page.Size, look.UseTransparency,
+                                                  look.Back, alpha ? 32 : 24);
         entry = MakeIconEntry(MakeIconImage(planes, page.Size));
+        // Some readers take the depth from the directory alone and read a
+        // 32-bit image through its mask where it is 0. The documented 24-bit
+        // file keeps its zeros.
+        if (alpha) {
+            IconLayout::Put(entry.Directory, DirectoryEntry::Planes, 1);
+            IconLayout::Put(entry.Directory, DirectoryEntry::BitCount, 32);
+        }
     }
     if (kind == DocumentKind::Cursor) PutHotSpot(entry, page.HotSpot);
     return entry;

@@ -10,6 +10,7 @@
 
 #include "FormFixture.h"
 #include "ReaderFileBuilder.h"
+#include "iconfile/IconLayout.h"
 #include "iconfile/IconReader.h"
 
 namespace {
@@ -235,6 +236,13 @@ TEST_F(PagesTest, FormatOfThePageIsWhatSaveWrites) {
 
     form().AlphaChannelItem->trigger();
     EXPECT_TRUE(form().Alpha32Item->isChecked());
+    // Readers that take the depth from the directory alone must see 32 bits.
+    form().N3->trigger();
+    const TBytes alpha = Get(path);
+    const std::span<const std::uint8_t> entry =
+        std::span(alpha).subspan(IconLayout::Directory::Bytes, IconLayout::DirectoryEntry::Bytes);
+    EXPECT_EQ(IconLayout::Get(entry, IconLayout::DirectoryEntry::Planes), 1u);
+    EXPECT_EQ(IconLayout::Get(entry, IconLayout::DirectoryEntry::BitCount), 32u);
     form().UndoItem->trigger();
     EXPECT_TRUE(form().PngItem->isChecked());
 }
