@@ -71,10 +71,7 @@ void Extract(const TParsedArguments& arguments) {
 
     const std::string& path = arguments.Operands[0];
     const std::vector<std::uint8_t> bytes = ReadInputFile(path);
-    const IconListing listing = ListIcon(bytes);
-    if (!listing.Error.empty())
-        throw ECommandFailure(kStatusFailed,
-                              "Не удалось прочитать " + Quoted(path) + ": " + listing.Error + ".");
+    const IconListing listing = ListIconFile(path, bytes);
     const std::size_t count = listing.Entries.size();
     if (only && *only > count)
         RefuseCommandLine("В " + Quoted(path) + " нет изображения " + std::to_string(*only) +

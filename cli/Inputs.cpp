@@ -106,6 +106,12 @@ TRgbaPicture DecodePicture(const std::string& path, std::span<const std::uint8_t
 
 }  // namespace
 
+IconListing ListIconFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    IconListing listing = ListIcon(bytes);
+    if (!listing.Error.empty()) Refuse(path, listing.Error);
+    return listing;
+}
+
 std::vector<std::uint8_t> ReadInputFile(const std::string& path) {
     try {
         return ReadPictureFileBytes(path);
@@ -136,8 +142,7 @@ TRgbaPicture PictureFromIconPicture(const TIconPicture& picture) {
 std::vector<TSourcePicture> ReadSourcePictures(const std::string& path, int input) {
     const std::vector<std::uint8_t> bytes = ReadInputFile(path);
     if (!LooksLikeIconFile(bytes)) return {{DecodePicture(path, bytes), Quoted(path), input}};
-    const IconListing listing = ListIcon(bytes);
-    if (!listing.Error.empty()) Refuse(path, listing.Error);
+    const IconListing listing = ListIconFile(path, bytes);
     // The deepest entry of each size that decodes.
     std::map<std::pair<int, int>, std::pair<int, TSourcePicture>> best;
     std::vector<std::string> skipped;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "iconfile/IconReader.h"
 #include "raster/Exchange.h"
 #include "raster/IconPicture.h"
 
@@ -16,6 +17,10 @@
 
 // The file's bytes: only a regular file, never waiting on it.
 std::vector<std::uint8_t> ReadInputFile(const std::string& path);
+
+// The directory of an icon or cursor file; a directory that does not read
+// is a failure naming the file.
+IconListing ListIconFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Whether the bytes start as an icon (type 1) or cursor (type 2) file does.
 bool LooksLikeIconFile(std::span<const std::uint8_t> bytes);

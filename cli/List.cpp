@@ -114,10 +114,7 @@ void List(const TParsedArguments& arguments) {
                                     ": перечислить можно один файл.");
     const std::string& path = arguments.Operands[0];
     const std::vector<std::uint8_t> bytes = ReadInputFile(path);
-    const IconListing listing = ListIcon(bytes);
-    if (!listing.Error.empty())
-        throw ECommandFailure(kStatusFailed,
-                              "Не удалось прочитать " + Quoted(path) + ": " + listing.Error + ".");
+    const IconListing listing = ListIconFile(path, bytes);
     const bool cursor = listing.Type == kCursorFileType;
     std::vector<TListedEntry> entries;
     for (std::size_t i = 0; i < listing.Entries.size(); ++i) {

@@ -19,17 +19,20 @@ TColor Blend(TColor src, TColor dst, unsigned alpha) {
            BlendChannel(src, dst, alpha, 16);
 }
 
-}  // namespace
-
 // A picture whose colours (or alpha, when it has one) do not hold
-// Width × Height values is malformed and draws nothing. A mask shorter than
-// that counts as 0 (opaque) where it has no value.
-void TCanvas::Draw(int x, int y, const TIconPicture& icon) {
-    if (icon.IsEmpty()) return;
+// Width × Height values is malformed and draws nothing.
+bool HoldsItsPixels(const TIconPicture& icon) {
+    if (icon.IsEmpty()) return false;
     const std::size_t count =
         static_cast<std::size_t>(icon.Width) * static_cast<std::size_t>(icon.Height);
-    if (icon.Colors.size() != count) return;
-    if (icon.HasAlpha() && icon.Alpha.size() != count) return;
+    return icon.Colors.size() == count && (!icon.HasAlpha() || icon.Alpha.size() == count);
+}
+
+}  // namespace
+
+// A mask shorter than the picture counts as 0 (opaque) where it has no value.
+void TCanvas::Draw(int x, int y, const TIconPicture& icon) {
+    if (!HoldsItsPixels(icon)) return;
 
     TRaster& target = *target_;
     const TRect c = target.Clip({x, y, x + icon.Width, y + icon.Height});
@@ -57,11 +60,7 @@ void TCanvas::Put(int x, int y, const TIconPicture& icon) {
         Draw(x, y, icon);
         return;
     }
-    if (icon.IsEmpty()) return;
-    const std::size_t count =
-        static_cast<std::size_t>(icon.Width) * static_cast<std::size_t>(icon.Height);
-    if (icon.Colors.size() != count) return;
-    if (icon.HasAlpha() && icon.Alpha.size() != count) return;
+    if (!HoldsItsPixels(icon)) return;
 
     TRaster& target = *target_;
     const TRect c = target.Clip({x, y, x + icon.Width, y + icon.Height});
