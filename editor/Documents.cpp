@@ -61,8 +61,14 @@ void TForm1::N16x161Click(QObject* Sender) {
     ClearIconSquare();
     int size = 0;
     if (Sender == N16x161) size = 16;
-    if (Sender == N32x321) size = 32;
+    if (Sender == N32x321 || Sender == NewCursorItem) size = 32;
     if (size == 0) return;
+    if (Sender == NewCursorItem) {
+        TDocument cursor = TDocument::Blank(size, PageFormat::Masked24, "NewCursor.cur");
+        cursor.Kind = DocumentKind::Cursor;
+        BecomeDocument(std::move(cursor));
+        return;
+    }
     // The picture is what Clear left: a 16 × 16 square grown to 32 keeps the hidden part.
     BecomeDocument(TDocument::Blank(size, PageFormat::Masked24, "NewIcon.ico"));
 }

@@ -61,7 +61,8 @@ class TForm1 : public TForm {
     QMenu* NewMenu;
     TMenuItem* N16x161;
     TMenuItem* N32x321;
-    TMenuItem* NewKeyItem;  // Ctrl+N: a new picture of the size being drawn
+    TMenuItem* NewCursorItem;  // a one-page cursor, hot spot (0, 0)
+    TMenuItem* NewKeyItem;     // Ctrl+N: a new picture of the size being drawn
     TMenuItem* N2;
     TMenuItem* OpenEntryItem;
     TMenuItem* N3;

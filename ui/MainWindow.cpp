@@ -189,6 +189,7 @@ void TForm1::CreateMenu() {
     NewMenu = AddSubmenu(FileMenu, "Со&здать", kHelpNewIcon);
     N16x161 = item(NewMenu, "&16x16 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
     N32x321 = item(NewMenu, "&32x32 пикселей", kHelpNewIcon, &TForm1::N16x161Click);
+    NewCursorItem = item(NewMenu, "&Курсор 32x32", kHelpNewIcon, &TForm1::N16x161Click);
     // Each item of the submenu names its size; the key keeps the one being drawn.
     NewKeyItem = new TMenuItem(this, "Создать", kHelpNewIcon);
     NewKeyItem->setShortcut(Qt::CTRL | Qt::Key_N);

@@ -94,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(CursorDocumentTest, NewCursorIsSavedAsACursorByDefault) {
+    form().NewCursorItem->trigger();
+    EXPECT_EQ(form().IconSize, 32);
+    questions().AnswerSave(QString::fromStdString(folder_ / "made.cur"));
+    form().N3->trigger();
+    ASSERT_EQ(questions().asked.size(), 1u);
+    EXPECT_EQ(questions().asked[0].caption, "NewCursor.cur");
+    EXPECT_EQ(questions().asked[0].filterIndex, 3);
+    const Bytes saved = ReadBytes(folder_ / "made.cur");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(FileType(saved), kCursorType);
+    EXPECT_EQ(Field(saved, DirectoryEntry::HotSpotX), 0u);
+    EXPECT_EQ(Field(saved, DirectoryEntry::HotSpotY), 0u);
+}
+
 TEST_F(CursorDocumentTest, HotSpotOutsideThePictureIsClampedAndSaidOnce) {
     Open(MadeFile(kCursorType, 40, 31), "far.cur");
     ASSERT_EQ(questions().asked.size(), 1u);

@@ -136,6 +136,7 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"Со&здать", 3, {}},
         {"&16x16 пикселей", 3, {}},
         {"&32x32 пикселей", 3, {}},
+        {"&Курсор 32x32", 3, {}},
         {"-", 0, {}},
         {"&Открыть", 4, {Qt::Key_F3, Qt::CTRL | Qt::Key_O}},
         {"Открыть &изображение...", 4, {}},
