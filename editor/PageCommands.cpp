@@ -15,6 +15,7 @@
 #include "platform/ImageExchange.h"
 #include "raster/Display.h"
 #include "raster/Exchange.h"
+#include "raster/IconSizes.h"
 #include "raster/Resample.h"
 
 namespace {
@@ -24,8 +25,6 @@ namespace {
 constexpr std::size_t kListedPages = 32;
 
 const std::vector<int> kOfferedSizes = {16, 20, 24, 32, 40, 48, 64, 96, 128, 256};
-constexpr int kWindowsSet[] = {16, 24, 32, 48, 256};
-constexpr int kSiteSet[] = {16, 32, 48};
 
 QString PageCaption(const TPage& page) {
     if (!page.Editable())
@@ -213,8 +212,9 @@ void TForm1::FormatItemClick(QObject* Sender) {
 }
 
 void TForm1::PageSetItemClick(QObject* Sender) {
-    const std::span<const int> set = Sender == WindowsSetItem ? std::span<const int>(kWindowsSet)
-                                                              : std::span<const int>(kSiteSet);
+    const std::span<const int> set = Sender == WindowsSetItem
+                                         ? std::span<const int>(kWindowsIconSizes)
+                                         : std::span<const int>(kSiteIconSizes);
     std::vector<int> missing;
     for (const int size : set)
         if (!PageOfSize(Document, size)) missing.push_back(size);

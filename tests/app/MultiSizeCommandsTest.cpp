@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "FormFixture.h"
+#include "FileFormFixture.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconReader.h"
 #include "iconfile/IconWriter.h"
@@ -43,38 +43,8 @@ TBytes Png(int edge) {
         edge, edge, 6, 8, TBytes(static_cast<std::size_t>(edge) * edge * 4, 0x80), {}, {}, {}});
 }
 
-class MultiSizeCommandsTest : public FormTest {
+class MultiSizeCommandsTest : public FileFormTest {
   protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-    }
-
-    QString Put(const QString& name, const TBytes& bytes) {
-        const QString path = folder_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        return path;
-    }
-    static TBytes Get(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        const QByteArray data = file.readAll();
-        return {data.begin(), data.end()};
-    }
-    // The image bytes of each entry, in file order; of one running past the
-    // end, those the file holds.
-    static std::vector<TBytes> Images(const TBytes& file) {
-        std::vector<TBytes> images;
-        for (const IconEntryInfo& entry : ListIcon(file).Entries) {
-            const std::uint64_t end =
-                std::min<std::uint64_t>(entry.Offset + entry.Size, file.size());
-            images.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
-                                file.begin() + static_cast<std::ptrdiff_t>(end));
-        }
-        return images;
-    }
     const TScriptedQuestions::Asked* LastAsked(Kind kind) {
         for (auto it = questions().asked.rbegin(); it != questions().asked.rend(); ++it)
             if (it->kind == kind) return &*it;
@@ -89,8 +59,6 @@ class MultiSizeCommandsTest : public FormTest {
                                         {Solid(48, 32), 48, 48, 32},
                                         {Png(256), 0, 0, 32}}));
     }
-
-    QTemporaryDir folder_;
 };
 
 TEST_F(MultiSizeCommandsTest, ListShowsEveryEntryWithOpensChoicePreselected) {

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "FormFixture.h"
+#include "FileFormFixture.h"
 #include "ReaderFileBuilder.h"
 #include "iconfile/IconLayout.h"
 #include "iconfile/IconReader.h"
@@ -27,34 +27,8 @@ TBytes Png(int edge) {
         edge, edge, 6, 8, TBytes(static_cast<std::size_t>(edge) * edge * 4, 0xC0), {}, {}, {}});
 }
 
-class PagesTest : public FormTest {
+class PagesTest : public FileFormTest {
   protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-    }
-
-    QString Put(const QString& name, const TBytes& bytes) {
-        const QString path = folder_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        return path;
-    }
-    static TBytes Get(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        const QByteArray data = file.readAll();
-        return {data.begin(), data.end()};
-    }
-    static std::vector<TBytes> Images(const TBytes& file) {
-        std::vector<TBytes> images;
-        for (const IconEntryInfo& entry : ListIcon(file).Entries)
-            images.emplace_back(
-                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
-                file.begin() + static_cast<std::ptrdiff_t>(entry.Offset + entry.Size));
-        return images;
-    }
     static std::vector<int> Sizes(const TBytes& file) {
         std::vector<int> sizes;
         for (const IconEntryInfo& entry : ListIcon(file).Entries) sizes.push_back(entry.Width);
@@ -79,8 +53,6 @@ class PagesTest : public FormTest {
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(&form(), static_cast<Qt::Key>(key), modifiers);
     }
-
-    QTemporaryDir folder_;
 };
 
 // The first flow the issue asks for, with the window's state on the way.
