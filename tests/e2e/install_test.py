@@ -109,7 +109,8 @@ class InstallTest(unittest.TestCase):
             icon = entry["Icon"]
             self.assertTrue(list(self.installed("share/icons/hicolor").glob(f"*/apps/{icon}.png")),
                             f"no theme icon named {icon}")
-            self.assertIn("image/vnd.microsoft.icon", entry["MimeType"].split(";"))
+            for kind in ("image/vnd.microsoft.icon", "image/x-win-bitmap"):
+                self.assertIn(kind, entry["MimeType"].split(";"))
 
     def test_metainfo_passes_its_validator_and_launches_the_desktop_entry(self):
         entries = {path.name for path in self.installed_desktop_entries()}
