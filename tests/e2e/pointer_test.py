@@ -14,6 +14,18 @@ from harness import (BIG, BLACK, MAIN_CLIENT_SIZE, MAIN_TITLE, SMALL, TOOL_BUTTO
 POSITION_LABEL = (7, 216, 57, 17)
 
 
+def settled_look(look, unlike=None):
+    """What look() returns once two looks agree (and it no longer returns unlike)."""
+    looks = [look()]
+
+    def settled():
+        looks.append(look())
+        return looks[-1] == looks[-2] and looks[-1] != unlike
+
+    harness.wait_until(settled, 3.0)
+    return looks[-1]
+
+
 class PointerJumpTest(unittest.TestCase):
     def setUp(self):
         self.editor = harness.start_editor(self)
@@ -25,15 +37,7 @@ class PointerJumpTest(unittest.TestCase):
         return self.editor.client_crop(self.editor.screenshot(), *POSITION_LABEL).tobytes()
 
     def settled_label(self, unlike=None):
-        """What the label shows once two looks agree (and it no longer shows unlike)."""
-        looks = [self.label()]
-
-        def settled():
-            looks.append(self.label())
-            return looks[-1] == looks[-2] and looks[-1] != unlike
-
-        harness.wait_until(settled, 3.0)
-        return looks[-1]
+        return settled_look(self.label, unlike)
 
     def move(self, x, y):
         self.server.xdotool("mousemove", "--sync", *self.editor.window.to_screen(x, y))
@@ -103,14 +107,7 @@ class FractionalScaleJumpTest(unittest.TestCase):
         return self.window.client_shot(left, top, left + width, top + height).tobytes()
 
     def settled_label(self, unlike=None):
-        looks = [self.label()]
-
-        def settled():
-            looks.append(self.label())
-            return looks[-1] == looks[-2] and looks[-1] != unlike
-
-        harness.wait_until(settled, 3.0)
-        return looks[-1]
+        return settled_look(self.label, unlike)
 
     def move(self, x, y):
         self.server.xdotool("mousemove", "--sync", *self.window.to_screen(x, y))
