@@ -18,7 +18,7 @@ std::optional<std::string> TParsedArguments::Value(const std::string& name) cons
 }
 
 TParsedArguments ParseArguments(std::span<const std::string> arguments,
-                                std::span<const TOptionSpec> options) {
+                                std::span<const TKnownOption> options) {
     TParsedArguments parsed;
     auto fail = [&](std::string reason) {
         parsed.Error = std::move(reason);
@@ -35,36 +35,36 @@ TParsedArguments ParseArguments(std::span<const std::string> arguments,
             optionsEnded = true;
             continue;
         }
-        const TOptionSpec* spec = nullptr;
+        const TKnownOption* option = nullptr;
         std::optional<std::string> attached;  // a value in the same argument
         if (argument[1] == '-') {
             const std::size_t equals = argument.find('=');
             const std::string name = argument.substr(2, equals - 2);
             if (equals != std::string::npos) attached = argument.substr(equals + 1);
             const auto found = std::find_if(options.begin(), options.end(),
-                                            [&](const TOptionSpec& o) { return o.Long == name; });
-            if (found != options.end()) spec = &*found;
+                                            [&](const TKnownOption& o) { return o.Long == name; });
+            if (found != options.end()) option = &*found;
         } else {
             const auto found = std::find_if(
                 options.begin(), options.end(),
-                [&](const TOptionSpec& o) { return o.Short != 0 && o.Short == argument[1]; });
-            if (found != options.end()) spec = &*found;
+                [&](const TKnownOption& o) { return o.Short != 0 && o.Short == argument[1]; });
+            if (found != options.end()) option = &*found;
             // "-style" is one unknown word, not a cluster of letters.
-            if (spec && argument.size() > 2) {
-                if (!spec->TakesValue)
-                    spec = nullptr;
+            if (option && argument.size() > 2) {
+                if (!option->TakesValue)
+                    option = nullptr;
                 else
                     attached = argument.substr(2);
             }
         }
-        if (!spec) return fail("Неизвестный параметр " + Quoted(argument) + ".");
+        if (!option) return fail("Неизвестный параметр " + Quoted(argument) + ".");
         const std::string shown = argument.substr(0, argument.find('='));
-        if (parsed.Has(spec->Long)) return fail("Параметр " + Quoted(shown) + " указан дважды.");
-        if (!spec->TakesValue) {
+        if (parsed.Has(option->Long)) return fail("Параметр " + Quoted(shown) + " указан дважды.");
+        if (!option->TakesValue) {
             if (attached)
                 return fail("Параметр " + Quoted(shown) +
                             " не принимает значения: " + Quoted(argument) + ".");
-            parsed.Options[spec->Long] = {};
+            parsed.Options[option->Long] = {};
             continue;
         }
         if (!attached) {
@@ -72,7 +72,7 @@ TParsedArguments ParseArguments(std::span<const std::string> arguments,
                 return fail("После " + Quoted(argument) + " нужно значение.");
             attached = arguments[++i];
         }
-        parsed.Options[spec->Long] = *attached;
+        parsed.Options[option->Long] = *attached;
     }
     return parsed;
 }

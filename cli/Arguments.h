@@ -12,7 +12,7 @@
 // "--name=VALUE"; "--" ends the options; anything else is an operand.
 // Arguments are bytes, passed on as the system gave them.
 
-struct TOptionSpec {
+struct TKnownOption {
     char Short = 0;  // 0 when the option has no one-letter form
     std::string Long;
     bool TakesValue = false;
@@ -31,4 +31,4 @@ struct TParsedArguments {
 };
 
 TParsedArguments ParseArguments(std::span<const std::string> arguments,
-                                std::span<const TOptionSpec> options);
+                                std::span<const TKnownOption> options);

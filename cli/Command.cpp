@@ -12,7 +12,7 @@ void RefuseCommandLine(const std::string& reason) {
 
 int RunCommand(const TCommand& command, const std::vector<std::string>& arguments,
                const std::function<void(const TParsedArguments&)>& run) {
-    std::vector<TOptionSpec> options = command.Options;
+    std::vector<TKnownOption> options = command.Options;
     options.push_back({'h', "help", false});
     const TParsedArguments parsed = ParseArguments(arguments, options);
     try {

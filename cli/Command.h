@@ -14,7 +14,7 @@
 struct TCommand {
     const char* Name;
     const char* Help;  // the whole --help text
-    std::vector<TOptionSpec> Options;
+    std::vector<TKnownOption> Options;
 };
 
 // Parses the arguments; answers --help or a wrong command line itself. Calls

@@ -11,7 +11,7 @@
 
 namespace {
 
-const TOptionSpec kOptions[] = {{'h', "help", false}, {'v', "version", false}};
+const TKnownOption kOptions[] = {{'h', "help", false}, {'v', "version", false}};
 
 std::string Usage() {
     std::string usage =
