@@ -17,8 +17,8 @@ TReadPicture ReadPng(std::span<const std::uint8_t> png) {
     const TPngPictureRead::Status status = DecodePngInto(
         png, static_cast<std::uint64_t>(PictureLimitPixels()),
         [&](std::uint32_t width, std::uint32_t height) {
-            image = QImage(static_cast<int>(width), static_cast<int>(height),
-                           QImage::Format_ARGB32);
+            image =
+                QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
             if (image.isNull()) return TPngRows{};
             return TPngRows{image.bits(), static_cast<std::size_t>(image.bytesPerLine()), true};
         });
