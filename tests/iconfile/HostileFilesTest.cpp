@@ -40,10 +40,10 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 }
 
 const HostileCase kCases[] = {
-    {"shared2000.ico", "", 256, 2000, 0, 0, 0},
-    // One PNG for all: decoded once by Open and once for all the rows shown;
-    // the listing decodes Open's choice only where it could be opened.
-    {"shared65535.ico", "", 256, 65535, 0, kRows256, kRows256},
+    {"shared2000.ico", "", 256, 2000, 2000, 0, 0},
+    // One PNG for all: decoded once by Open, once more by the listing for
+    // Open's choice, and once for all the rows shown.
+    {"shared65535.ico", "", 256, 65535, 65535, 2 * kRows256, kRows256},
     // Every entry fails after inflating 28 rows: a few tries, not 2 000, and
     // one for each row shown.
     {"failing20.ico", kBadPng, 0, 2000, 2000, 2 * 8 * kRows32, 100 * kRows32},
