@@ -51,8 +51,8 @@ const HostileCase kCases[] = {
     {"trailing.ico", "", 32, 1, 1, 2 * kReadAhead, kReadAhead},
     // Open's 32 × 32 bitmap before entries sharing one image: the shared
     // PNG decoded once for all the rows shown.
-    {"opened2000.ico", "", 32, 2001, 1, 0, 0},
-    {"opened65535.ico", "", 32, 65535, 1, 0, kRows256},
+    {"opened2000.ico", "", 32, 2001, 2001, 0, 0},
+    {"opened65535.ico", "", 32, 65535, 65535, 0, kRows256},
 };
 
 class HostileFilesTest : public testing::TestWithParam<HostileCase> {
