@@ -32,6 +32,7 @@ void TForm1::N10Click(QObject* Sender) {
         StretchBlt(WorkingSurface(), to, WorkingSurface(), from);
     }
     IconSize = newSize;
+    Document.SetCurrentPageSize(newSize);
     Zoom = 256 / newSize;
     ResizeViews();
     ShowIconSize();

@@ -326,6 +326,25 @@ TEST_F(PagesTest, FormatOfThePageIsWhatSaveWrites) {
     EXPECT_TRUE(form().PngItem->isChecked());
 }
 
+// Преобразовать к changes the size of the page it acts on: Save writes the
+// documented file of the new size, and a page of that size beside it in the
+// menu tells so.
+TEST_F(PagesTest, ConvertedPageIsSavedAtItsNewSize) {
+    FillIcon(RGB(7, 7, 7));
+    form().N10->trigger();
+    EXPECT_EQ(form().Document.CurrentPage().Size, 16);
+    const QString path = folder_.filePath("converted.ico");
+    questions().AnswerSave(path);
+    form().N4->trigger();
+    EXPECT_EQ(Get(path).size(), 894u);
+    form().ShowPages();
+    EXPECT_EQ(form().PageItems[0]->text(), "16x16, 24 бита с маской");
+    form().UndoItem->trigger();
+    EXPECT_EQ(form().Document.CurrentPage().Size, 32);
+    form().N3->trigger();
+    EXPECT_EQ(Get(path).size(), 3262u);
+}
+
 // A 256 page fits at 1 and scrolls when magnified; the small view shows the
 // 32 × 32 part under the middle of the magnified one.
 TEST_F(PagesTest, LargePageScrollsWhenMagnified) {
