@@ -44,7 +44,12 @@ struct TSavedLook {
 struct THotSpot {
     int X = 0;
     int Y = 0;
+    bool operator==(const THotSpot&) const = default;
 };
+
+// The hot spot of a page of size to made from one of size from: the pixel
+// under the centre of the old one, so a spot at the edge stays on the edge.
+THotSpot ScaledHotSpot(THotSpot spot, int from, int to);
 
 // One entry of the file. A page one edits is a square picture; any other
 // entry is kept as its bytes, with the reason, and written back as read.
