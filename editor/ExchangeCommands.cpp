@@ -76,17 +76,18 @@ bool TForm1::ImportPicture(const QString& FileName) {
             return false;
         }
         size = IconSizeFor(read.Image.width(), read.Image.height());
-        // The new page has a mask.
-        fitted = FitImage(read.Image, size, BackColor, false);
+        fitted = FitImage(read.Image, size, BackColor, KeepsAlpha());
     }  // the decoded picture goes before the document is made
     ImportedFileName = FileName;
+    // The new page is stored as the one it replaces: on a page kept with
+    // alpha, what came in keeps its alpha when saved.
+    const PageFormat format = KeepsAlpha() ? Document.CurrentPage().Format : PageFormat::Masked24;
     // A new picture: nothing of the old one stays, not even in the hidden part.
     SurfaceCanvas().Brush.Color = PaintColour(BackColor);
     SurfaceCanvas().FillRect({0, 0, WorkingSurface().Width(), WorkingSurface().Height()});
     BitBlt(WorkingSurface(), 0, 0, size, size, fitted, 0, 0, SRCCOPY);
     // No file yet; Save As offers the picture's name beside it.
-    BecomeDocument(
-        TDocument::Blank(size, PageFormat::Masked24, LocalPath(WithExtension(FileName, ".ico"))));
+    BecomeDocument(TDocument::Blank(size, format, LocalPath(WithExtension(FileName, ".ico"))));
     Modified = 1;
     return true;
 }

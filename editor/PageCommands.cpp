@@ -13,6 +13,7 @@
 #include "iconfile/IconLoader.h"
 #include "platform/Application.h"
 #include "platform/ImageExchange.h"
+#include "raster/Alpha.h"
 #include "raster/Display.h"
 #include "raster/Exchange.h"
 #include "raster/IconSizes.h"
@@ -33,12 +34,15 @@ QString PageCaption(const TPage& page) {
     return QString("%1x%1, %2").arg(page.Size).arg(QString::fromUtf8(PageFormatName(page.Format)));
 }
 
-// The page at 1:1.
+// The page at 1:1, what is not opaque over a checkerboard of eight squares a
+// side, so that they stay apart at the menu's icon size, whatever the page's.
 QIcon PageIcon(const TRaster& picture, int size) {
     QImage image(size, size, QImage::Format_RGB32);
+    const int cell = std::max(1, size / 8);
     for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<TDisplayPixel*>(image.scanLine(y));
-        for (int x = 0; x < size; ++x) row[x] = ToDisplay(picture.Pixel(x, y));
+        for (int x = 0; x < size; ++x)
+            row[x] = ToDisplay(ComposeOver(picture.Pixel(x, y), CheckerAt(x, y, cell)));
     }
     return QIcon(QPixmap::fromImage(image));
 }
@@ -202,6 +206,9 @@ void TForm1::SetPageFormat(PageFormat Format) {
     TPage& page = Document.CurrentPage();
     page.Format = Format;
     page.Edited = true;
+    // What a mask cannot hold goes now, in the same step, so the page shows
+    // what it will save and undo brings the alpha back.
+    if (Format == PageFormat::Masked24) CutToMask(WorkingSurface(), WorkingSurface().Bounds());
     ShowPages();
     BackdropChanged();
     Modified = 1;

@@ -40,6 +40,9 @@ class TForm1 : public TForm {
     TPaintBox* BigIcon;
     QFrame* Panel1;
     TPaintBox* Palette;
+    // Beside the strip, in the window's corner: a fully transparent colour.
+    QFrame* TransparentPanel;
+    TPaintBox* TransparentSwatch;
     QGroupBox* GroupBox1;
     QButtonGroup* ToolGroup;
     TSpeedButton* EraseButton;
@@ -216,6 +219,9 @@ class TForm1 : public TForm {
     void PaletteDblClick(QObject* Sender);
     void DrawBackSwatch();
     void DrawForeSwatch();
+    void TransparentSwatchPaint(QObject* Sender);
+    void TransparentSwatchMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                                    int Y);
 
     // Document commands (editor/Documents.cpp, editor/WriteIcon.cpp).
     bool WriteIcon(const QString& FileName);

@@ -43,6 +43,8 @@ class TSaveDialog : public TFileDialog {
 class TColorDialog {
   public:
     TColor Color = clBlack;
+    // Offers the alpha channel too; without it the colour chosen is opaque.
+    bool ShowAlpha = false;
     bool Execute();
 };
 

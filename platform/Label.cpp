@@ -68,10 +68,13 @@ void TLabel::RenderBackground() {
 void TLabel::paintEvent(QPaintEvent* event) {
     if (background_.isNull() || background_.devicePixelRatio() != devicePixelRatioF())
         RenderBackground();
-    {
-        QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), background_);
-        if (text_.Draw(painter, *this, background_)) return;
+    QPainter painter(this);
+    const QImage& shown = text_.Compose(*this, background_);
+    if (!shown.isNull()) {
+        painter.drawImage(QPoint(0, 0), shown);
+        return;
     }
+    painter.drawImage(QPoint(0, 0), background_);
+    painter.end();
     QLabel::paintEvent(event);
 }

@@ -14,6 +14,10 @@ namespace {
 constexpr char16_t kAlphabet[] = u"0123456789-, x";
 constexpr int kLetters = sizeof(kAlphabet) / sizeof(kAlphabet[0]) - 1;
 
+// Room on each side of a character drawn alone, in logical pixels: ink that
+// reaches an edge of it may have been cut off.
+constexpr int kMargin = 8;
+
 int LetterOf(QChar c) {
     for (int i = 0; i < kLetters; ++i)
         if (kAlphabet[i] == c.unicode()) return i;
@@ -53,6 +57,15 @@ qreal Baseline(const QFontMetricsF& metrics, Qt::Alignment align, int height) {
     return offset + top + metrics.ascent();
 }
 
+bool AllOneColour(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != colour) return false;
+    }
+    return true;
+}
+
 QImage Blank(const QSize& size, qreal ratio, QRgb fill) {
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
@@ -62,16 +75,42 @@ QImage Blank(const QSize& size, qreal ratio, QRgb fill) {
 
 }  // namespace
 
-bool TLabelText::Draw(QPainter& painter, const QLabel& label, const QImage& background) {
+const QImage& TLabelText::Compose(const QLabel& label, const QImage& background) {
+    static const QImage kNone;
+    if (background.isNull() || background.format() != QImage::Format_RGB32) return kNone;
     if (state_ != State::Unchecked && ratio_ != background.devicePixelRatio())
         state_ = State::Unchecked;
-    if (state_ == State::Unchecked)
+    if (state_ == State::Unchecked) {
+        composed_ = {};
         state_ = Check(label, background) ? State::Usable : State::Unusable;
-    if (state_ != State::Usable || !PlainLeftAligned(label)) return false;
+    }
+    if (state_ != State::Usable || !PlainLeftAligned(label)) return kNone;
+    const QString text = label.text();
+    if (background.cacheKey() != backgroundKey_) {
+        backgroundKey_ = background.cacheKey();
+        composed_ = {};
+        const QRgb fill = background.pixel(0, 0);
+        plainBackground_ = AllOneColour(background, fill);
+        if (plainBackground_ && fill != fill_) {
+            pieces_.clear();
+            fill_ = fill;
+        }
+    } else if (!composed_.isNull() && text == composedText_) {
+        return composed_;
+    }
+    composedText_ = text;
+    composed_ = background.copy();
+    if (plainBackground_ && piecesExact_ && Assemble(label, text, composed_, nullptr))
+        return composed_;
     QGlyphRun run;
-    if (!Layout(label.text(), run)) return false;
+    if (!Layout(text, run)) {
+        composed_ = {};
+        return kNone;
+    }
+    composed_ = background.copy();
+    QPainter painter(&composed_);
     Paint(painter, label, run);
-    return true;
+    return composed_;
 }
 
 bool TLabelText::Check(const QLabel& label, const QImage& background) {
@@ -107,7 +146,18 @@ bool TLabelText::Check(const QLabel& label, const QImage& background) {
         QPainter painter(&drawn);
         Paint(painter, label, run);
     }
-    return drawn == expected;
+    if (drawn != expected) return false;
+
+    // The same pairs from pieces, where no two glyphs meet: the pixels where
+    // they do are taken from the style's drawing.
+    pieces_.clear();
+    fill_ = fill;
+    piecesExact_ = ratio_ == std::floor(ratio_);
+    if (piecesExact_) {
+        QImage assembled = Blank(size, ratio_, fill);
+        piecesExact_ = Assemble(label, probe, assembled, &expected) && assembled == expected;
+    }
+    return true;
 }
 
 bool TLabelText::Layout(const QString& text, QGlyphRun& run) const {
@@ -126,6 +176,73 @@ bool TLabelText::Layout(const QString& text, QGlyphRun& run) const {
     run.setRawFont(font_);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
+    return true;
+}
+
+const TLabelText::Piece& TLabelText::PieceAt(const QLabel& label, int letter, int sixtyFourths) {
+    const int key = letter * 64 + sixtyFourths;
+    const auto found = pieces_.constFind(key);
+    if (found != pieces_.constEnd()) return *found;
+    const int width = kMargin + qCeil(advances_[letter]) + kMargin;
+    QImage alone = Blank(QSize(width, label.height()), ratio_, fill_);
+    QGlyphRun run;
+    run.setRawFont(font_);
+    run.setGlyphIndexes({glyphs_[letter]});
+    run.setPositions({{kMargin + sixtyFourths / (64.0 * ratio_), 0}});
+    {
+        QPainter painter(&alone);
+        Paint(painter, label, run);
+    }
+    Piece piece;
+    for (int y = 0; y < alone.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+        for (int x = 0; x < alone.width(); ++x)
+            if (row[x] != fill_) piece.ink |= QRect(x, y, 1, 1);
+    }
+    if (!piece.ink.isNull()) {
+        piece.clipped = piece.ink.left() == 0 || piece.ink.right() == alone.width() - 1;
+        piece.image = alone.copy(piece.ink);
+    }
+    piece.ink.translate(-qRound(kMargin * ratio_), 0);
+    return *pieces_.insert(key, piece);
+}
+
+bool TLabelText::Assemble(const QLabel& label, const QString& text, QImage& into,
+                          const QImage* truth) {
+    auto* const bits = reinterpret_cast<QRgb*>(into.bits());
+    const qsizetype stride = into.bytesPerLine() / 4;
+    const int width = into.width();
+    qreal x = 0;
+    for (const QChar c : text) {
+        const int letter = LetterOf(c);
+        if (letter < 0) return false;
+        const qreal device = x * ratio_;
+        const int whole = qFloor(device);
+        const qreal fraction = (device - whole) * 64;
+        const int sixtyFourths = qRound(fraction);
+        // Advances are in 64ths of a pixel; anything else is no longer exact.
+        if (std::abs(fraction - sixtyFourths) > 1e-9 || sixtyFourths == 64) return false;
+        const Piece& piece = PieceAt(label, letter, sixtyFourths);
+        if (piece.clipped || piece.image.height() > into.height()) return false;
+        const int left = whole + piece.ink.left();
+        const int first = std::max(0, -left);
+        const int last = std::min(piece.image.width(), width - left);
+        for (int y = 0; y < piece.image.height(); ++y) {
+            const int intoY = piece.ink.top() + y;
+            const auto* from = reinterpret_cast<const QRgb*>(piece.image.constScanLine(y));
+            QRgb* to = bits + intoY * stride + left;
+            for (int column = first; column < last; ++column) {
+                if (from[column] == fill_) continue;
+                if (to[column] != fill_) {
+                    if (!truth) return false;
+                    to[column] = truth->pixel(left + column, intoY);
+                    continue;
+                }
+                to[column] = from[column];
+            }
+        }
+        x += advances_[letter];
+    }
     return true;
 }
 

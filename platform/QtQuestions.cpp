@@ -182,13 +182,17 @@ bool TQtQuestions::ExecuteFileDialog(TFileDialog& dialog) {
 bool TQtQuestions::ExecuteColorDialog(TColorDialog& dialog) {
     QColorDialog colorDialog(Owner());
     colorDialog.setOption(QColorDialog::DontUseNativeDialog);
+    colorDialog.setOption(QColorDialog::ShowAlphaChannel, dialog.ShowAlpha);
+    const TColor start = dialog.ShowAlpha ? dialog.Color : ColourOf(dialog.Color);
     colorDialog.setCurrentColor(
-        QColor(GetRValue(dialog.Color), GetGValue(dialog.Color), GetBValue(dialog.Color)));
+        QColor(GetRValue(start), GetGValue(start), GetBValue(start), AlphaOf(start)));
     if (colorDialog.exec() != QDialog::Accepted) return false;
     const QColor chosen = colorDialog.currentColor();
-    dialog.Color =
+    const TColor colour =
         RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
             static_cast<std::uint8_t>(chosen.blue()));
+    dialog.Color =
+        dialog.ShowAlpha ? WithAlpha(colour, static_cast<std::uint8_t>(chosen.alpha())) : colour;
     return true;
 }
 

@@ -23,3 +23,7 @@ void MakeBackTransparent(TRaster& raster, const TRect& r, TColor back) {
 void ShowRect(TRaster& raster, const TRect& r, TColor back, bool keepAlpha) {
     EachPixel(raster, r, [=](TColor p) { return ShownColour(p, back, keepAlpha); });
 }
+
+void CutToMask(TRaster& raster, const TRect& r) {
+    EachPixel(raster, r, [](TColor p) { return MaskAlpha(p); });
+}

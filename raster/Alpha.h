@@ -55,3 +55,7 @@ void MakeBackTransparent(TRaster& raster, const TRect& r, TColor back);
 
 // Every pixel of r as the views show it (ShownColour), opaque.
 void ShowRect(TRaster& raster, const TRect& r, TColor back, bool keepAlpha);
+
+// Every pixel of r as a mask keeps it (MaskAlpha): for a picture that is
+// stored with a mask from now on.
+void CutToMask(TRaster& raster, const TRect& r);

@@ -5,8 +5,8 @@
 
 // A colour, and a pixel, is 0xTTBBGGRR: red in the lowest byte and, in the top
 // byte, how transparent it is (255 − alpha). A plain colour value, top byte
-// zero as every palette colour is, is therefore an opaque pixel as it stands,
-// and a fully transparent pixel still keeps a colour of its own. Colours are
+// zero as the palette's colours start, is therefore an opaque pixel as it
+// stands, and a fully transparent pixel still keeps a colour of its own. Colours are
 // compared for exact equality, alpha included.
 using TColor = std::uint32_t;
 

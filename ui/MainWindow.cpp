@@ -99,6 +99,14 @@ void TForm1::CreateComponents() {
     SetHelpContext(Panel1, kHelpMainWindow);
     Palette = new TPaintBox(Panel1);
     Palette->SetBounds(5, 6, 255, 32);
+    // The strip fills its panel to the last pixel; the corner left of it and
+    // under the 1:1 view is free, and its panel lines up with the strip's.
+    TransparentPanel = CreatePanel(client, 2, 266, 65, 43);
+    TransparentPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetHelpContext(TransparentPanel, kHelpPalettesAndHelp);
+    TransparentSwatch = new TPaintBox(TransparentPanel);
+    TransparentSwatch->SetBounds(16, 6, 32, 32);
+    TransparentSwatch->setToolTip("Прозрачный цвет: левой кнопкой");
 
     GroupBox1 = new QGroupBox("Палитра", client);
     GroupBox1->setGeometry(2, 0, 65, 153);
@@ -145,13 +153,24 @@ void TForm1::CreateComponents() {
     };
     Palette->OnDblClick = [this](QObject* sender) { PaletteDblClick(sender); };
     Palette->OnPaint = [this](QObject* sender) { PalettePaint(sender); };
+    TransparentSwatch->OnMouseDown = [this](QObject* s, TMouseButton b, TShiftState sh, int x,
+                                            int y) { TransparentSwatchMouseDown(s, b, sh, x, y); };
+    TransparentSwatch->OnPaint = [this](QObject* sender) { TransparentSwatchPaint(sender); };
 
     // The form's names, for tests and accessibility tools.
     const std::pair<QObject*, const char*> names[] = {
-        {Panel2, "Panel2"},       {BigIcon, "BigIcon"},     {Panel1, "Panel1"},
-        {Palette, "Palette"},     {GroupBox1, "GroupBox1"}, {GroupBox2, "GroupBox2"},
-        {SmallIcon, "SmallIcon"}, {Label1, "Label1"},       {Label2, "Label2"},
+        {Panel2, "Panel2"},
+        {BigIcon, "BigIcon"},
+        {Panel1, "Panel1"},
+        {Palette, "Palette"},
+        {GroupBox1, "GroupBox1"},
+        {GroupBox2, "GroupBox2"},
+        {SmallIcon, "SmallIcon"},
+        {Label1, "Label1"},
+        {Label2, "Label2"},
         {Label3, "Label3"},
+        {TransparentPanel, "TransparentPanel"},
+        {TransparentSwatch, "TransparentSwatch"},
     };
     for (const auto& [component, name] : names) component->setObjectName(name);
 

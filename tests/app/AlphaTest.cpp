@@ -2,6 +2,9 @@
 // Pixels carry their own alpha: opened and saved untouched they come back,
 // a picked alpha is painted and saved, and holes are what was painted in the
 // right-button colour, not whatever that colour is at the save.
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
 #include <QTest>
 
 #include "FormFixture.h"
@@ -9,6 +12,7 @@
 #include "editor/PixelGrid.h"
 #include "iconfile/IconReader.h"
 #include "raster/Alpha.h"
+#include "raster/Display.h"
 
 namespace {
 
@@ -145,6 +149,68 @@ TEST_F(AlphaTest, CheckerboardShowsHolesInBothViewsUnderTheGrid) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             ASSERT_EQ(form().WorkingSurface().Pixel(x, y), before.Pixel(x, y));
+}
+
+// Each change of format is one step; only a mask loses alpha, cut at 128,
+// and undo brings it back.
+TEST_F(AlphaTest, FormatChangesAreOneStepAndOnlyAMaskCutsAlpha) {
+    const std::uint8_t alphas[] = {0, 1, 100, 127, 128, 200, 254, 255};
+    form().Alpha32Item->trigger();
+    for (int x = 0; x < 8; ++x)
+        form().WorkingSurface().SetPixel(x, 0,
+                                         WithAlpha(0x102030u + static_cast<TColor>(x), alphas[x]));
+    auto row = [&] {
+        std::vector<TColor> pixels;
+        for (int x = 0; x < 8; ++x) pixels.push_back(form().WorkingSurface().Pixel(x, 0));
+        return pixels;
+    };
+    const std::vector<TColor> soft = row();
+    std::vector<TColor> masked;
+    for (int x = 0; x < 8; ++x)
+        masked.push_back(WithAlpha(0x102030u + static_cast<TColor>(x), alphas[x] < 128 ? 0 : 255));
+    struct Change {
+        TMenuItem* item;
+        PageFormat format;
+        const std::vector<TColor>& pixels;
+    };
+    const Change changes[] = {
+        {form().PngItem, PageFormat::Png, soft},
+        {form().Masked24Item, PageFormat::Masked24, masked},
+        {form().AlphaChannelItem, PageFormat::Alpha32, masked},
+        {form().PngItem, PageFormat::Png, masked},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(PageFormatName(change.format));
+        const std::size_t steps = form().History.UndoCount();
+        change.item->trigger();
+        EXPECT_EQ(form().Document.CurrentPage().Format, change.format);
+        EXPECT_EQ(row(), change.pixels);
+        EXPECT_EQ(form().History.UndoCount(), steps + 1);
+        EXPECT_EQ(form().UndoItem->text(), "&Отменить: формат");
+    }
+    for (int undo = 0; undo < 3; ++undo) form().UndoItem->trigger();
+    EXPECT_EQ(form().Document.CurrentPage().Format, PageFormat::Png);
+    EXPECT_EQ(row(), soft) << "undoing the mask brings every alpha back";
+}
+
+// The Размеры menu pictures each page over a checkerboard of eight squares a
+// side, holes and partial alpha alike.
+TEST_F(AlphaTest, PageIconsShowWhatIsNotOpaqueOverACheckerboard) {
+    form().N32x321->trigger();  // holes in white
+    form().Alpha32Item->trigger();
+    form().WorkingSurface().SetPixel(0, 0, clBlack);
+    const TColor soft = WithAlpha(RGB(200, 0, 0), 100);
+    form().WorkingSurface().SetPixel(4, 0, soft);
+    form().PagesMenu->aboutToShow();
+    ASSERT_EQ(form().PageItems.size(), 1u);
+    const QImage icon = form().PageItems[0]->icon().pixmap(32, 32).toImage();
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    auto shown = [&](int x, int y) { return FromDisplay(icon.pixel(x, y)); };
+    EXPECT_EQ(shown(0, 0), clBlack);
+    EXPECT_EQ(shown(1, 0), kCheckerLight);
+    EXPECT_EQ(shown(4, 0), ComposeOver(soft, kCheckerDark)) << "squares of 4 for a 32 page";
+    EXPECT_EQ(shown(8, 0), kCheckerLight);
+    EXPECT_EQ(shown(4, 4), kCheckerLight);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "FormFixture.h"
 #include "editor/Palette.h"
 #include "platform/Dialogs.h"
+#include "raster/Alpha.h"
 
 namespace {
 
@@ -421,6 +422,43 @@ TEST_F(ExchangeTest, PasteMakesTheClipboardsImageThePictureAsOneStep) {
         EXPECT_TRUE(SameRaster(Surface(), before));
     }
     EXPECT_EQ(questions().asked.size(), 0u);
+}
+
+// On a page kept with alpha nothing is cut to a mask: import makes a page of
+// that format, and both it and paste keep every pixel's alpha.
+TEST_F(ExchangeTest, IntoAPageThatKeepsAlphaImportAndPasteKeepEveryAlpha) {
+    QImage semi(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) semi.setPixel(x, y, qRgba(255, 0, 0, kSemiAlphas[x]));
+    auto expectSemi = [&](const char* how) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const TColor pixel = form().WorkingSurface().Pixel(x, y);
+                ASSERT_EQ(AlphaOf(pixel), kSemiAlphas[x]) << how << " at " << x << "," << y;
+                // A fully transparent pixel's colour is the decoder's to choose.
+                if (kSemiAlphas[x] != 0) {
+                    ASSERT_EQ(ColourOf(pixel), kRed) << how;
+                }
+            }
+        }
+    };
+    for (const PageFormat format : {PageFormat::Alpha32, PageFormat::Png}) {
+        SCOPED_TRACE(PageFormatName(format));
+        form().SetPageFormat(format);
+        form().Modified = 0;
+        ASSERT_TRUE(Import(ImagePath("semi.png")));
+        EXPECT_EQ(form().Document.CurrentPage().Format, format);
+        expectSemi("imported");
+
+        FillIcon(kGreen);
+        auto* data = new QMimeData;
+        data->setData("image/png", PngOf(semi));
+        Clipboard().setMimeData(data);
+        form().PasteItem->trigger();
+        expectSemi("pasted");
+        form().Modified = 0;
+        form().N32x321->trigger();
+    }
 }
 
 TEST_F(ExchangeTest, PasteIntoA16PictureFitsItsSquareAndLeavesTheHiddenPart) {

@@ -7,6 +7,8 @@
 
 #include "FormFixture.h"
 #include "editor/Palette.h"
+#include "raster/Alpha.h"
+#include "raster/Display.h"
 
 namespace {
 
@@ -151,25 +153,96 @@ TEST_F(PaletteTest, AnEditedColourLastsWhileTheProgramRuns) {
     EXPECT_EQ(DefaultPaletteColors[0], 0x000000u) << "the table a new start begins with";
 }
 
-// Qt's own colour dialog, answered through its widgets.
+TEST_F(PaletteTest, TheColourDialogOffersAlphaOnlyWherePixelsKeepIt) {
+    struct Case {
+        PageFormat format;
+        bool offered;
+    };
+    const Case cases[] = {
+        {PageFormat::Masked24, false}, {PageFormat::Alpha32, true}, {PageFormat::Png, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PageFormatName(c.format));
+        questions().asked.clear();
+        form().SetPageFormat(c.format);
+        questions().AnswerColor(WithAlpha(0x123456, 100));
+        DoubleClick(form().Palette, Qt::LeftButton, {60, 20});  // cell 3
+        ASSERT_EQ(questions().asked.size(), 1u);
+        EXPECT_EQ(questions().asked[0].showAlpha, c.offered);
+    }
+    // The colour comes with its alpha; its cell and the first colour's swatch
+    // show it over a checkerboard, the two squares of which differ.
+    EXPECT_EQ(form().ForeColor, WithAlpha(0x123456, 100));
+    const TRaster& strip = form().Palette->Surface();
+    EXPECT_EQ(strip.Pixel(49, 18), ComposeOver(WithAlpha(0x123456, 100), kCheckerLight));
+    EXPECT_EQ(strip.Pixel(52, 18), ComposeOver(WithAlpha(0x123456, 100), kCheckerDark));
+    EXPECT_EQ(strip.Pixel(6, 6), ComposeOver(WithAlpha(0x123456, 100), kCheckerLight));
+    EXPECT_EQ(questions().unexpected, 0);
+}
+
+TEST_F(PaletteTest, TheTransparentSwatchGivesTheLeftButtonAHole) {
+    form().BackColor = 0x00FF00;
+    Click(form().TransparentSwatch, Qt::RightButton, {16, 16});
+    EXPECT_EQ(form().ForeColor, clBlack) << "the right button's colour stays opaque";
+    EXPECT_EQ(form().BackColor, 0x00FF00u);
+    Click(form().TransparentSwatch, Qt::LeftButton, {16, 16});
+    EXPECT_EQ(form().ForeColor, WithAlpha(0x00FF00, 0));
+    const TRaster& strip = form().Palette->Surface();
+    EXPECT_EQ(strip.Pixel(6, 6), kCheckerLight) << "the first colour's swatch shows the hole";
+    EXPECT_EQ(strip.Pixel(9, 6), kCheckerDark);
+    const TRaster& swatch = form().TransparentSwatch->Surface();
+    EXPECT_EQ(swatch.Pixel(2, 2), kCheckerLight);
+    EXPECT_EQ(swatch.Pixel(5, 2), kCheckerDark);
+
+    // A hole in the colour the right button paints, on either kind of page.
+    for (const PageFormat format : {PageFormat::Masked24, PageFormat::Alpha32}) {
+        SCOPED_TRACE(PageFormatName(format));
+        form().SetPageFormat(format);
+        DragWith(Tool::Pencil, form().BigIcon, Qt::LeftButton, {{3, 3}});
+        EXPECT_EQ(form().WorkingSurface().Pixel(3, 3), WithAlpha(0x00FF00, 0));
+        form().WorkingSurface().SetPixel(3, 3, clBlack);
+    }
+}
+
+// Qt's own colour dialog, answered through its widgets: alpha comes back when
+// it is offered, and only then.
 TEST(PaletteColourDialog, RealDialogReturnsTheChosenColour) {
-    TColorDialog dialog;
-    dialog.Color = 0x336699;
-    TColor seen = 0;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
-        auto* colourDialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(colourDialog, nullptr);
-        const QColor start = colourDialog->currentColor();
-        seen = RGB(static_cast<std::uint8_t>(start.red()), static_cast<std::uint8_t>(start.green()),
-                   static_cast<std::uint8_t>(start.blue()));
-        colourDialog->setCurrentColor(QColor(10, 20, 30));
-        colourDialog->accept();
-    });
-    ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(seen, 0x336699u);
-    EXPECT_EQ(dialog.Color, RGB(10, 20, 30));
+    struct Case {
+        bool showAlpha;
+        TColor start;
+        TColor seen;    // what the dialog shows at first, as a colour with alpha
+        TColor chosen;  // what it returns after 10, 20, 30 with alpha 40 is chosen
+    };
+    const Case cases[] = {
+        {false, 0x336699, 0x336699, RGB(10, 20, 30)},
+        {false, WithAlpha(0x336699, 100), 0x336699, RGB(10, 20, 30)},
+        {true, WithAlpha(0x336699, 100), WithAlpha(0x336699, 100), WithAlpha(RGB(10, 20, 30), 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showAlpha);
+        TColorDialog dialog;
+        dialog.Color = c.start;
+        dialog.ShowAlpha = c.showAlpha;
+        TColor seen = 0;
+        bool offered = !c.showAlpha;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+            auto* colourDialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(colourDialog, nullptr);
+            offered = colourDialog->testOption(QColorDialog::ShowAlphaChannel);
+            const QColor start = colourDialog->currentColor();
+            seen = WithAlpha(RGB(static_cast<std::uint8_t>(start.red()),
+                                 static_cast<std::uint8_t>(start.green()),
+                                 static_cast<std::uint8_t>(start.blue())),
+                             static_cast<std::uint8_t>(start.alpha()));
+            colourDialog->setCurrentColor(QColor(10, 20, 30, 40));
+            colourDialog->accept();
+        });
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_EQ(offered, c.showAlpha);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(dialog.Color, c.chosen);
+    }
 }
 
 }  // namespace

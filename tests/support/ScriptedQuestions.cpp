@@ -44,6 +44,7 @@ bool TScriptedQuestions::ExecuteFileDialog(TFileDialog& dialog) {
 bool TScriptedQuestions::ExecuteColorDialog(TColorDialog& dialog) {
     Asked record{.kind = Kind::ColorDialog};
     record.color = dialog.Color;
+    record.showAlpha = dialog.ShowAlpha;
     asked.push_back(record);
     Answer answer;
     if (!Take(Kind::ColorDialog, answer) || !answer.confirm) return false;

@@ -29,7 +29,8 @@ class TScriptedQuestions : public TQuestions {
         QString text{};     // message text, or a dialog's title
         QString caption{};  // message caption, or a dialog's file name when shown
         unsigned flags = 0;
-        TColor color = 0;  // a colour dialog's starting colour
+        TColor color = 0;        // a colour dialog's starting colour
+        bool showAlpha = false;  // whether it offered the alpha channel
         int helpCommand = 0;
         int helpData = 0;
         QString helpFile{};
