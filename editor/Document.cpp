@@ -2,7 +2,6 @@
 #include "editor/Document.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 #include "iconfile/IconChoices.h"
@@ -18,15 +17,18 @@ namespace {
 
 using IconLayout::DirectoryEntry;
 
-// The bytes of the entry as the file holds them; of a range running past the
-// end of the file, the part inside it.
-IconFileEntry StoredEntry(std::span<const std::uint8_t> file, const IconEntryInfo& entry) {
-    IconFileEntry stored;
+using TFileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// The bytes of the entry where the file holds them; of a range running past
+// the end of the file, the part inside it.
+TStoredEntry StoredEntry(const TFileBytes& file, const IconEntryInfo& entry) {
+    TStoredEntry stored;
     std::copy_n(entry.Directory.begin(), stored.Directory.size(), stored.Directory.begin());
-    if (entry.Offset < file.size()) {
-        const std::uint64_t end = std::min<std::uint64_t>(entry.Offset + entry.Size, file.size());
-        stored.Image.assign(file.begin() + static_cast<std::ptrdiff_t>(entry.Offset),
-                            file.begin() + static_cast<std::ptrdiff_t>(end));
+    if (entry.Offset < file->size()) {
+        stored.File = file;
+        stored.Offset = static_cast<std::size_t>(entry.Offset);
+        stored.Size = static_cast<std::size_t>(
+            std::min<std::uint64_t>(entry.Size, file->size() - entry.Offset));
     }
     return stored;
 }
@@ -36,8 +38,7 @@ PageFormat FormatOf(const IconEntryInfo& entry) {
     return entry.BitDepth == 32 ? PageFormat::Alpha32 : PageFormat::Masked24;
 }
 
-TPage PageOf(std::span<const std::uint8_t> file, const IconEntryInfo& entry, std::size_t index,
-             bool isCursor) {
+TPage PageOf(const TFileBytes& file, const IconEntryInfo& entry, std::size_t index, bool isCursor) {
     TPage page;
     page.Label = EntryLabel(entry);
     page.Stored = StoredEntry(file, entry);
@@ -81,9 +82,11 @@ bool SameSquare(const TRaster& a, const TRaster& b, int size) {
     return true;
 }
 
-void PutHotSpot(IconFileEntry& entry, const THotSpot& spot) {
-    IconLayout::Put(entry.Directory, DirectoryEntry::HotSpotX, static_cast<std::uint32_t>(spot.X));
-    IconLayout::Put(entry.Directory, DirectoryEntry::HotSpotY, static_cast<std::uint32_t>(spot.Y));
+using TDirectory = std::array<std::uint8_t, DirectoryEntry::DescriptionBytes>;
+
+void PutHotSpot(TDirectory& directory, const THotSpot& spot) {
+    IconLayout::Put(directory, DirectoryEntry::HotSpotX, static_cast<std::uint32_t>(spot.X));
+    IconLayout::Put(directory, DirectoryEntry::HotSpotY, static_cast<std::uint32_t>(spot.Y));
 }
 
 std::optional<IconFileEntry> EncodePage(const TPage& page, const TSavedLook& look,
@@ -107,23 +110,23 @@ std::optional<IconFileEntry> EncodePage(const TPage& page, const TSavedLook& loo
             IconLayout::Put(entry.Directory, DirectoryEntry::BitCount, 32);
         }
     }
-    if (kind == DocumentKind::Cursor) PutHotSpot(entry, page.HotSpot);
+    if (kind == DocumentKind::Cursor) PutHotSpot(entry.Directory, page.HotSpot);
     return entry;
 }
 
 // The bits per pixel an icon's directory names for an image stored as read:
 // a bitmap's own, a PNG stream's 32.
-std::uint32_t BitCountOf(const std::vector<std::uint8_t>& image) {
+std::uint32_t BitCountOf(std::span<const std::uint8_t> image) {
     if (image.size() < IconLayout::BitmapHeader::Bytes || image[0] == 0x89) return 32;
     return IconLayout::Get(image, IconLayout::BitmapHeader::BitCount);
 }
 
 // An entry as read, its directory saying what the file saved is: a cursor's
 // hot spot, or the planes and bit count of an icon made from a cursor.
-IconFileEntry StoredAs(const TPage& page, DocumentKind kind, DocumentKind storedKind) {
-    IconFileEntry entry = *page.Stored;
+IconEntryView StoredAs(const TPage& page, DocumentKind kind, DocumentKind storedKind) {
+    IconEntryView entry{page.Stored->Directory, page.Stored->Image()};
     if (kind == DocumentKind::Cursor) {
-        PutHotSpot(entry, page.HotSpot);
+        PutHotSpot(entry.Directory, page.HotSpot);
     } else if (storedKind == DocumentKind::Cursor) {
         IconLayout::Put(entry.Directory, DirectoryEntry::Planes, 1);
         IconLayout::Put(entry.Directory, DirectoryEntry::BitCount, BitCountOf(entry.Image));
@@ -170,20 +173,13 @@ TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path, st
                             const TIconPicture& picture, TColor back) {
     TDocument document;
     document.source_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(file));
-    const std::span<const std::uint8_t> bytes(*document.source_);
-    const IconListing listing = ListIcon(bytes);
+    const IconListing listing = ListIcon(*document.source_);
     document.Kind = listing.Type == kCursorFileType ? DocumentKind::Cursor : DocumentKind::Icon;
     document.Pages.reserve(listing.Entries.size());
-    // Entries pointing at the same bytes: the first of them owns them.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> owners;
     for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
-        const IconEntryInfo& entry = listing.Entries[i];
-        TPage page = PageOf(bytes, entry, i, document.Kind == DocumentKind::Cursor);
+        TPage page =
+            PageOf(document.source_, listing.Entries[i], i, document.Kind == DocumentKind::Cursor);
         if (ClampHotSpot(page)) ++document.ClampedHotSpots;
-        if (entry.InFile) {
-            const auto [owner, first] = owners.try_emplace({entry.Offset, entry.Size}, i);
-            if (!first) page.SharesImageOf = owner->second;
-        }
         document.Pages.push_back(std::move(page));
     }
     document.Current = current;
@@ -203,7 +199,12 @@ bool TDocument::Decode(std::size_t index, TColor back) {
     TPage& page = Pages[index];
     if (page.Picture) return true;
     if (!page.Editable() || !page.Entry || !source_) return false;
-    const IconReadResult read = ReadIconEntry(*source_, *page.Entry);
+    // An entry's bytes are its place in the file; one read from it has them.
+    const std::size_t offset = page.Stored ? page.Stored->Offset : 0;
+    const std::size_t size = page.Stored ? page.Stored->Size : 0;
+    if (!lastDecoded_ || lastDecoded_->Offset != offset || lastDecoded_->Size != size)
+        lastDecoded_ = TLastDecoded{offset, size, ReadIconEntry(*source_, *page.Entry)};
+    const IconReadResult& read = lastDecoded_->Read;
     if (!read.Error.empty()) {
         page.Reason = read.Error;
     } else if (read.Picture.Width != page.Size || read.Picture.Height != page.Size) {
@@ -223,44 +224,38 @@ void TDocument::TakeCurrentPage(const TRaster& surface) {
     page.Picture = surface;
 }
 
-std::vector<IconFileEntry> TDocument::EntriesToSave(const TSavedLook& look) const {
-    std::vector<IconFileEntry> entries;
-    entries.reserve(Pages.size());
+TEntriesToSave TDocument::EntriesToSave(const TSavedLook& look) const {
+    TEntriesToSave save;
+    save.Entries.reserve(Pages.size());
+    // Never moved once the entries view them.
+    save.Encoded.reserve(Pages.size());
     for (const TPage& page : Pages) {
         if (WrittenAsStored(page)) {
-            entries.push_back(StoredAs(page, Kind, storedKind_));
+            save.Entries.push_back(StoredAs(page, Kind, storedKind_));
             continue;
         }
         std::optional<IconFileEntry> encoded = EncodePage(page, look, Kind);
         if (!encoded) return {};
-        entries.push_back(std::move(*encoded));
+        save.Encoded.push_back(std::move(encoded->Image));
+        save.Entries.push_back({encoded->Directory, save.Encoded.back()});
     }
-    return entries;
+    return save;
 }
 
-std::vector<std::uint8_t> TDocument::FileBytes(const std::vector<IconFileEntry>& entries) const {
-    std::vector<std::optional<std::size_t>> shares(Pages.size());
-    for (std::size_t i = 0; i < Pages.size(); ++i) {
-        const TPage& page = Pages[i];
-        if (page.SharesImageOf && WrittenAsStored(page) &&
-            WrittenAsStored(Pages[*page.SharesImageOf]))
-            shares[i] = page.SharesImageOf;
-    }
-    return ComposeIconFile(Kind == DocumentKind::Cursor ? kCursorFileType : kIconFileType, entries,
-                           shares);
+std::vector<std::uint8_t> TDocument::FileBytes(const TEntriesToSave& save) const {
+    return ComposeIconFileSharing(Kind == DocumentKind::Cursor ? kCursorFileType : kIconFileType,
+                                  save.Entries);
 }
 
-void TDocument::Saved(std::vector<IconFileEntry> entries, std::string fileName) {
-    for (std::size_t i = 0; i < Pages.size(); ++i) {
-        TPage& page = Pages[i];
-        if (page.SharesImageOf &&
-            !(WrittenAsStored(page) && WrittenAsStored(Pages[*page.SharesImageOf])))
-            page.SharesImageOf.reset();
-    }
+void TDocument::Saved(const TEntriesToSave& save, std::string fileName) {
     // A page encoded here stays so: the next save encodes it again with the
     // transparency option and second colour of that moment, as the documented
-    // file asks. Only entries as read travel as their bytes.
-    for (std::size_t i = 0; i < Pages.size(); ++i) Pages[i].Stored = std::move(entries[i]);
+    // file asks. Only entries as read travel as their bytes, and what their
+    // directories now say is what the file holds.
+    for (std::size_t i = 0; i < Pages.size(); ++i) {
+        TPage& page = Pages[i];
+        if (WrittenAsStored(page)) page.Stored->Directory = save.Entries[i].Directory;
+    }
     storedKind_ = Kind;
     FileName = std::move(fileName);
     HasFileName = 1;

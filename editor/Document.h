@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "iconfile/IconLayout.h"
+#include "iconfile/IconReader.h"
 #include "iconfile/IconWriter.h"
 #include "raster/Colour.h"
 #include "raster/IconPicture.h"
@@ -48,8 +51,29 @@ struct THotSpot {
 };
 
 // The hot spot of a page of size to made from one of size from: the pixel
-// under the centre of the old one, so a spot at the edge stays on the edge.
+// under the middle of the old one.
 THotSpot ScaledHotSpot(THotSpot spot, int from, int to);
+
+// An entry's bytes where the file read holds them: every entry of a file
+// refers into the one copy of it, however many there are and however many
+// of them share their bytes.
+struct TStoredEntry {
+    std::array<std::uint8_t, IconLayout::DirectoryEntry::DescriptionBytes> Directory{};
+    std::shared_ptr<const std::vector<std::uint8_t>> File;
+    std::size_t Offset = 0;
+    std::size_t Size = 0;
+
+    std::span<const std::uint8_t> Image() const {
+        return File ? std::span(*File).subspan(Offset, Size) : std::span<const std::uint8_t>();
+    }
+};
+
+// What a save writes: every page's entry in order, an untouched one viewing
+// its bytes where they were read, an edited one its bytes in Encoded.
+struct TEntriesToSave {
+    std::vector<IconEntryView> Entries;
+    std::vector<std::vector<std::uint8_t>> Encoded;
+};
 
 // One entry of the file. A page one edits is a square picture; any other
 // entry is kept as its bytes, with the reason, and written back as read.
@@ -59,11 +83,8 @@ struct TPage {
     std::string Reason;  // why it is kept as bytes; empty for a page one edits
     std::string Label;   // the entry as the entry list names it, for a kept one
     THotSpot HotSpot;    // where a cursor clicks
-    // The entry as read or as last saved; none for a page made here and not saved.
-    std::optional<IconFileEntry> Stored;
-    // An earlier page whose stored image these bytes are: the file holds
-    // them once, and so does the file saved while both are untouched.
-    std::optional<std::size_t> SharesImageOf;
+    // The entry as read, its directory as last saved; none for a page made here.
+    std::optional<TStoredEntry> Stored;
     // Its pixels, in the top-left Size square, as last decoded or taken from
     // the surface (which may be larger); none until needed.
     std::optional<TRaster> Picture;
@@ -111,12 +132,14 @@ class TDocument {
 
     // Every page in order: an untouched one as it was read, an edited one
     // encoded in its format; the current page as TakeCurrentPage last took
-    // it. Empty when an encoder had no memory.
-    std::vector<IconFileEntry> EntriesToSave(const TSavedLook& look) const;
-    // The bytes of the file holding entries, as EntriesToSave made them.
-    std::vector<std::uint8_t> FileBytes(const std::vector<IconFileEntry>& entries) const;
-    // After entries were written to fileName: they are what the file holds now.
-    void Saved(std::vector<IconFileEntry> entries, std::string fileName);
+    // it. No entries when an encoder had no memory.
+    TEntriesToSave EntriesToSave(const TSavedLook& look) const;
+    // The bytes of the file holding the entries: bytes that untouched entries
+    // shared in the file read are stored once and shared again. Throws
+    // EIconFileTooLarge past what the directory's offsets reach.
+    std::vector<std::uint8_t> FileBytes(const TEntriesToSave& save) const;
+    // After the entries were written to fileName: they are what the file holds now.
+    void Saved(const TEntriesToSave& save, std::string fileName);
 
   private:
     // What the stored entries' directories describe: an icon's planes and
@@ -124,6 +147,14 @@ class TDocument {
     DocumentKind storedKind_ = DocumentKind::Icon;
     // The file the pages were read from, for decoding them when needed.
     std::shared_ptr<const std::vector<std::uint8_t>> source_;
+    // The bytes decoded last and what they gave: entries sharing their bytes
+    // are decoded once, however many of them are shown.
+    struct TLastDecoded {
+        std::size_t Offset = 0;
+        std::size_t Size = 0;
+        IconReadResult Read;
+    };
+    std::optional<TLastDecoded> lastDecoded_;
 };
 
 // The file Open reads, with the entry Open shows, as the reader chose it.

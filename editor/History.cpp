@@ -108,11 +108,12 @@ TRect PictureState::Difference(const PictureState& other) const {
 std::size_t PictureState::Bytes() const {
     std::size_t bytes = sizeof(PictureState) + pixels.capacity() * sizeof(TColor);
     if (pages) {
+        // An entry as read adds no bytes: they are the file's, held once.
         for (const TPage& page : *pages) {
+            bytes += sizeof(TPage);
             if (page.Picture)
                 bytes += static_cast<std::size_t>(page.Picture->Width()) *
                          static_cast<std::size_t>(page.Picture->Height()) * sizeof(TColor);
-            if (page.Stored) bytes += page.Stored->Image.size();
         }
     }
     return bytes;

@@ -226,7 +226,7 @@ class TForm1 : public TForm {
     // Document commands (editor/Documents.cpp, editor/WriteIcon.cpp).
     bool WriteIcon(const QString& FileName);
     // The file holding the document's entries; 0 when written, 1 when refused.
-    int WriteIconFile(const std::vector<IconFileEntry>& Entries, const QString& FileName);
+    int WriteIconFile(const TEntriesToSave& Save, const QString& FileName);
     // How the document's edited pages are written: the transparency option and BackColor.
     TSavedLook SavedLook() const;
     // Through the safe writer; false when refused, after one message saying why.

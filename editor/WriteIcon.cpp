@@ -14,24 +14,24 @@ TSavedLook TForm1::SavedLook() const {
 
 bool TForm1::WriteIcon(const QString& FileName) {
     Document.TakeCurrentPage(WorkingSurface());
-    std::vector<IconFileEntry> entries = Document.EntriesToSave(SavedLook());
-    if (WriteIconFile(entries, FileName) != 0) return false;
+    const TEntriesToSave save = Document.EntriesToSave(SavedLook());
+    if (WriteIconFile(save, FileName) != 0) return false;
     // The name becomes the document's only once the file holds the pictures.
-    Document.Saved(std::move(entries), LocalPath(FileName));
+    Document.Saved(save, LocalPath(FileName));
     SaveDialog->FileName = FileName;
     SetCaption(QString::fromStdString(DocumentCaption(Document.FileName)));
     return true;
 }
 
-int TForm1::WriteIconFile(const std::vector<IconFileEntry>& Entries, const QString& FileName) {
-    if (Entries.empty()) {
+int TForm1::WriteIconFile(const TEntriesToSave& Save, const QString& FileName) {
+    if (Save.Entries.empty()) {
         ReportWriteFailure({FileWriteResult::Status::WriteFailed, ENOMEM, FileAction::Write},
                            FileName);
         return 1;
     }
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = Document.FileBytes(Entries);
+        bytes = Document.FileBytes(Save);
     } catch (const EIconFileTooLarge& tooLarge) {
         // Refused before anything was written: the file stays as it was.
         ShowNotice("Ошибка записи файла: %d", EFBIG,

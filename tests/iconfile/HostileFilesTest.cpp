@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Small files that ask for much work (tests/tools/hostile_make_files.py):
-// what they cost is counted in the bytes libpng inflates and in the bytes a
-// save writes, and each is read, listed and saved over or refused with its
-// reason.
+// what they cost is counted in the bytes libpng inflates, and each is read
+// and listed or refused with its reason. tests/app/HostileSaveTest.cpp saves
+// the documents Open makes of them.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "Files.h"
 #include "InflateCount.h"
 #include "iconfile/IconChoices.h"
-#include "iconfile/IconMerge.h"
 #include "iconfile/IconReader.h"
 
 namespace {
@@ -50,6 +49,10 @@ const HostileCase kCases[] = {
     // 2 GiB of zeros after the rows stay compressed; only what libpng had
     // read ahead when the last row came out may inflate.
     {"trailing.ico", "", 32, 1, 1, 2 * kReadAhead, kReadAhead},
+    // Open's 32 × 32 bitmap before entries sharing one image: the shared
+    // PNG decoded once for all the rows shown.
+    {"opened2000.ico", "", 32, 2001, 1, 0, 0},
+    {"opened65535.ico", "", 32, 65535, 1, 0, kRows256},
 };
 
 class HostileFilesTest : public testing::TestWithParam<HostileCase> {
@@ -96,20 +99,6 @@ TEST_P(HostileFilesTest, IsReadAndListedWithBoundedWork) {
         EXPECT_EQ(InflatedBytes(), before) << "row " << row << " decoded again";
     }
     EXPECT_LE(InflatedBytes(), c.MaxShown);
-}
-
-// Entries kept byte for byte go on sharing their bytes: the file written
-// over is never larger than the old one and the new picture.
-TEST_P(HostileFilesTest, IsSavedOverWithinItsOwnBytesAndThePicture) {
-    const Bytes file = File(GetParam().File);
-    const IconPlanes planes = BuildIconPlanes(TRaster(32, 32, clBlack), 32, false, clWhite);
-    const IconFileEntry picture = MakeIconEntry(MakeIconImage(planes, 32));
-    const Bytes written = MergeIconFile(file, picture, 32);
-    EXPECT_LE(written.size(),
-              file.size() + IconLayout::DirectoryEntry::Bytes + picture.Image.size());
-    const IconListing listing = ListIcon(written);
-    EXPECT_EQ(listing.Error, "");
-    for (const IconEntryInfo& entry : listing.Entries) EXPECT_TRUE(entry.InFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFilesTest, testing::ValuesIn(kCases), [](const auto& info) {

@@ -11,6 +11,8 @@ Each is a few megabytes at most and stands for what a crafted file can do:
   trailing.ico     one 32 x 32 PNG entry whose image data go on with 2 GiB of
                    compressed zeros after the last row (about 2 MB)
   trailing.png     the same PNG alone, for import and paste
+  opened2000.ico   a 32 x 32 bitmap, which Open shows, then shared2000.ico's entries
+  opened65535.ico  a 32 x 32 bitmap, then 65 534 entries sharing one 256 x 256 PNG
 """
 
 import os
@@ -108,6 +110,10 @@ def main():
     # the image data ending early.
     failing = [png(32, 32, zlib.compress(rows(32, 28, shade), 9)) for shade in range(20)]
     put("failing20.ico", icon(failing, [(i % 20, 32) for i in range(2000)]))
+
+    small = bitmap(32, 0x60)
+    put("opened2000.ico", icon([small, bitmap(256, 0x20)], [(0, 32)] + [(1, 256)] * 2000))
+    put("opened65535.ico", icon([small, big], [(0, 32)] + [(1, 256)] * 65534))
 
     trailing = png(32, 32, with_trailing_zeros(rows(32, 32, 0x50), TRAILING_ZEROS))
     put("trailing.ico", icon([trailing], [(0, 32)]))

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Files of several sizes written over an existing icon must read in other
-// programs' decoders: the new picture as drawn, every kept size as the same
+// A file of several sizes saved with one page redrawn must read in other
+// programs' decoders: that page as drawn, every other size as the same
 // decoder read it in the file before.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 #include "Decoders.h"
 #include "ReaderFileBuilder.h"
-#include "iconfile/IconMerge.h"
+#include "SavedDocument.h"
 #include "iconfile/IconWriter.h"
 #include "raster/Alpha.h"
 
@@ -100,12 +100,6 @@ void PrintTo(const TInteropCase& c, std::ostream* os) {
 }
 
 const TInteropCase kInteropCases[] = {
-    {"Favicon",
-     [] {
-         const IconFileEntry first = DrawnEntry(16, 24);
-         return ComposeIconFile(kIconFileType, std::span(&first, 1));
-     },
-     32, 24},
     {"BitmapsRedrawn32",
      [] {
          return IconFile({{DrawnEntry(16, 24).Image, 16, 16, 0},
@@ -149,7 +143,9 @@ class MultiSizeInterop : public testing::TestWithParam<std::tuple<std::string, T
 TEST_P(MultiSizeInterop, NewSizeAsDrawnKeptSizesAsBefore) {
     const auto& [decoder, c] = GetParam();
     const TBytes before = c.Before();
-    const TBytes after = MergeIconFile(before, DrawnEntry(c.IconSize, c.BitCount), c.IconSize);
+    const TBytes after =
+        SavedRedrawn(before, c.IconSize, Drawing(c.IconSize),
+                     c.BitCount == 32 ? PageFormat::Alpha32 : PageFormat::Masked24, kBack);
     const ToolRun old = Decode(decoder, Put("before.ico", before));
     const ToolRun now = Decode(decoder, Put("after.ico", after));
 
@@ -160,9 +156,7 @@ TEST_P(MultiSizeInterop, NewSizeAsDrawnKeptSizesAsBefore) {
     // Every decoder but gdk-pixbuf gives every size; gdk-pixbuf gives the one
     // it shows, passing over PNG entries, which it cannot read.
     if (decoder != "gdk-pixbuf") {
-        std::map<int, std::string> sizes = oldPictures;
-        sizes[c.IconSize];
-        EXPECT_EQ(newPictures.size(), sizes.size());
+        EXPECT_EQ(newPictures.size(), oldPictures.size());
     }
     for (const auto& [edge, picture] : newPictures) {
         SCOPED_TRACE(std::to_string(edge) + "x" + std::to_string(edge));
