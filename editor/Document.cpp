@@ -48,10 +48,7 @@ TPage PageOf(const TFileBytes& file, const IconEntryInfo& entry, std::size_t ind
         page.HotSpot = {
             static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotX)),
             static_cast<int>(IconLayout::Get(entry.Directory, DirectoryEntry::HotSpotY))};
-    page.Reason = entry.Refusal;
-    if (page.Reason.empty() && !entry.InFile) page.Reason = "повреждён: данные за концом файла";
-    if (page.Reason.empty() && entry.Width != entry.Height) page.Reason = "не квадратный";
-    if (page.Reason.empty() && entry.Width > kMaxPageSize) page.Reason = "больше 256x256";
+    page.Reason = KeptEntryReason(entry);
     if (page.Reason.empty()) page.Size = entry.Width;
     return page;
 }

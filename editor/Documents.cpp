@@ -188,7 +188,8 @@ bool TForm1::OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes
             0);
         return false;
     }
-    if (Icon.Width != Icon.Height || (Icon.Width != 16 && Icon.Width != 32)) {
+    // Every square page up to 256 can be drawn; the reader takes no larger one.
+    if (Icon.Width != Icon.Height) {
         ShowNotice(
             "Иконка должна иметь размер 16x16 или 32x32 пикселей\r"
             "Выберите другой файл!",

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "editor/Caption.h"
+#include "editor/PictureInput.h"
 #include "editor/Unit1.h"
-#include "iconfile/IconLoader.h"
 #include "iconfile/PngWriter.h"
 #include "iconfile/SafeFileWriter.h"
 #include "platform/Application.h"
@@ -59,17 +59,7 @@ bool TForm1::ImportPicture(const QString& FileName) {
     int size = 0;
     TRaster fitted;
     {
-        TReadPicture read;
-        try {
-            // Read as an icon is: no waiting on what is not a file, and a limit
-            // far above any picture worth making an icon of. Decoded from those
-            // bytes where they lie.
-            const std::vector<std::uint8_t> bytes = ReadIconFileBytes(LocalPath(FileName));
-            read = ReadPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                       static_cast<qsizetype>(bytes.size())));
-        } catch (const EIconLoadError& error) {
-            read.Error = QString::fromStdString(error.Reason());
-        }
+        const TReadPicture read = ReadPictureFile(FileName);
         if (!read.Error.isEmpty()) {
             ShowRefusal(QString("Не удалось открыть рисунок «%1»:\n%2.")
                             .arg(ShownFileName(FileName), read.Error));
@@ -126,7 +116,7 @@ void TForm1::PasteItemClick(QObject*) {
     if (OfferedOnClipboard(true) == ClipboardOffer::NoPicture) return;
     TRaster fitted;
     {
-        const TReadPicture read = PictureOnClipboard();
+        const TReadPicture read = PictureOnClipboard(ReadPictureBytes);
         if (!read.Error.isEmpty()) {
             ShowRefusal(
                 QString("Не удалось вставить рисунок из буфера обмена:\n%1.").arg(read.Error));

@@ -9,8 +9,8 @@
 
 #include "editor/Caption.h"
 #include "editor/HelpTopics.h"
+#include "editor/PictureInput.h"
 #include "editor/Unit1.h"
-#include "iconfile/IconLoader.h"
 #include "platform/Application.h"
 #include "platform/ImageExchange.h"
 #include "raster/Alpha.h"
@@ -257,15 +257,7 @@ void TForm1::PageSetItemClick(QObject* Sender) {
 
 void TForm1::PagesFromPictureItemClick(QObject*) {
     if (!ImportDialog->Execute()) return;
-    TReadPicture read;
-    try {
-        const std::vector<std::uint8_t> bytes =
-            ReadIconFileBytes(LocalPath(ImportDialog->FileName));
-        read = ReadPicture(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                      static_cast<qsizetype>(bytes.size())));
-    } catch (const EIconLoadError& error) {
-        read.Error = QString::fromStdString(error.Reason());
-    }
+    const TReadPicture read = ReadPictureFile(ImportDialog->FileName);
     if (!read.Error.isEmpty()) {
         Application->MessageBox(QString("Не удалось открыть рисунок «%1»:\n%2.")
                                     .arg(ShownFileName(ImportDialog->FileName), read.Error),

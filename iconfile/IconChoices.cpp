@@ -5,12 +5,7 @@
 
 namespace {
 
-constexpr char kOnlyEditableSizes[] = "открываются только 16x16 и 32x32";
 constexpr std::size_t kKeptPictures = 16;
-
-bool IsEditableSize(const IconEntryInfo& entry) {
-    return entry.Width == entry.Height && (entry.Width == 16 || entry.Width == 32);
-}
 
 // Where a cursor points, from its directory entry.
 unsigned HotSpotOf(const IconEntryInfo& entry, IconLayout::TField field) {
@@ -18,6 +13,13 @@ unsigned HotSpotOf(const IconEntryInfo& entry, IconLayout::TField field) {
 }
 
 }  // namespace
+
+std::string KeptEntryReason(const IconEntryInfo& entry) {
+    // The reader refuses edges past 256 and bytes outside the file itself.
+    if (!entry.Refusal.empty()) return entry.Refusal;
+    if (entry.Width != entry.Height) return "не квадратный";
+    return {};
+}
 
 std::string EntryLabel(const IconEntryInfo& entry) {
     std::string label = std::to_string(entry.Width) + "x" + std::to_string(entry.Height);
@@ -41,8 +43,8 @@ IconEntryChoices ListIconChoices(std::span<const std::uint8_t> file) {
                          std::to_string(HotSpotOf(entry, IconLayout::DirectoryEntry::HotSpotX)) +
                          "," +
                          std::to_string(HotSpotOf(entry, IconLayout::DirectoryEntry::HotSpotY));
-        row.Reason = entry.Refusal;
-        row.Editable = row.Reason.empty() && IsEditableSize(entry);
+        row.Reason = KeptEntryReason(entry);
+        row.Editable = row.Reason.empty();
         if (row.Editable) ++choices.EditableRows;
         choices.Rows.push_back(std::move(row));
     }
@@ -63,7 +65,8 @@ TIconChoiceDecoder::TIconChoiceDecoder(std::span<const std::uint8_t> file,
 
 IconChoiceView TIconChoiceDecoder::Row(std::size_t row) {
     const IconEntryChoice& choice = Choices.Rows.at(row);
-    if (!choice.Reason.empty() || row >= Listing.Entries.size()) return {choice.Reason, {}};
+    if (row >= Listing.Entries.size() || !Listing.Entries[row].Refusal.empty())
+        return {choice.Reason, {}};
     const IconEntryInfo& entry = Listing.Entries[row];
     const std::pair range{entry.Offset, entry.Size};
     auto found = std::find_if(Recent.begin(), Recent.end(),
@@ -75,7 +78,8 @@ IconChoiceView TIconChoiceDecoder::Row(std::size_t row) {
         if (Recent.size() > kKeptPictures) Recent.pop_back();
     }
     const IconReadResult& decoded = Recent.front().second;
+    // A picture that decodes but is no page still shows, with why.
     IconChoiceView view{decoded.Error, decoded.Picture};
-    if (view.Reason.empty() && !choice.Editable) view.Reason = kOnlyEditableSizes;
+    if (view.Reason.empty()) view.Reason = choice.Reason;
     return view;
 }

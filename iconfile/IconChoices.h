@@ -17,13 +17,17 @@ struct IconEntryInfo;
 // "32x32, 8 бит", "256x256, PNG": an entry as the list and the pages name it.
 std::string EntryLabel(const IconEntryInfo& entry);
 
+// Why the entry cannot be a page to draw on, which is then kept as its
+// bytes; empty when it can: a square picture this reader decodes.
+std::string KeptEntryReason(const IconEntryInfo& entry);
+
 // One row of the list from which an entry of a file is opened, as far as the
 // directory and the entry's own header tell.
 struct IconEntryChoice {
     std::size_t Index = 0;  // the entry's place in the file
     std::string Label;      // "32x32, 8 бит", "256x256, PNG"
     std::string Reason;     // why its header will not do; empty when it may
-    bool Editable = false;  // 16 × 16 or 32 × 32, with a header this reader takes
+    bool Editable = false;  // a page one can draw on: KeptEntryReason has none
 };
 
 struct IconEntryChoices {

@@ -237,22 +237,29 @@ void ReadEntry(const TBytes& file, std::uint64_t index, std::uint64_t directoryE
     directory.Entries.push_back(entry);
 }
 
-// The editor takes 32 × 32 or 16 × 16 pictures: the order in which entries
-// are tried is the deepest 32 × 32 first, then shallower ones, then the
-// 16 × 16 ones the same way; among equally deep ones the first in the file.
+// The documented choice first: the deepest 32 × 32, then shallower ones, then
+// the 16 × 16 ones the same way. A file with neither opens on its largest
+// square picture, the one every other size is made from: larger before
+// smaller, as 32 comes before 16, and deeper before shallower. Among equals
+// the first in the file.
 std::vector<std::size_t> CandidateOrder(const TDirectory& directory) {
-    std::vector<std::size_t> order;
     const auto& entries = directory.Entries;
-    for (const int edge : {32, 16}) {
-        const std::size_t sizeStart = order.size();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] && entries[i]->Width == edge && entries[i]->Height == edge)
-                order.push_back(i);
-        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(sizeStart), order.end(),
-                         [&](std::size_t a, std::size_t b) {
-                             return entries[a]->BitDepth > entries[b]->BitDepth;
-                         });
-    }
+    const auto square = [&](std::size_t i) {
+        return entries[i] && entries[i]->Width == entries[i]->Height;
+    };
+    const auto documented = [&](std::size_t i) {
+        return entries[i]->Width == 32 || entries[i]->Width == 16;
+    };
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (square(i)) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const TEntry& first = *entries[a];
+        const TEntry& second = *entries[b];
+        if (documented(a) != documented(b)) return documented(a);
+        if (first.Width != second.Width) return first.Width > second.Width;
+        return first.BitDepth > second.BitDepth;
+    });
     return order;
 }
 
@@ -396,7 +403,7 @@ IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
         const auto usable = std::find_if(entries.begin(), entries.end(),
                                          [](const auto& entry) { return entry.has_value(); });
         if (usable == entries.end()) Refuse(directory.Listing.Entries.front().Refusal);
-        // The first usable entry stands in when neither size exists, so the
+        // The first usable entry stands in when none is square, so the
         // caller can name the size it found.
         std::vector<std::size_t> order = directory.Listing.Candidates;
         if (order.empty()) order.push_back(static_cast<std::size_t>(usable - entries.begin()));

@@ -18,9 +18,10 @@ struct IconReadResult {
 
 // Reads an icon (.ico) or cursor (.cur) file held in memory and decodes the
 // one image the editor wants: the deepest 32 × 32 entry, else the deepest
-// 16 × 16, else the first. A valid file with no images gives success with an
-// empty picture. Never shows anything. Bytes that several entries share are
-// decoded at most once, and only a few candidates that fail are tried.
+// 16 × 16, else the deepest of the largest square ones, else the first. A
+// valid file with no images gives success with an empty picture. Never shows
+// anything. Bytes that several entries share are decoded at most once, and
+// only a few candidates that fail are tried.
 IconReadResult ReadIcon(std::span<const std::uint8_t> file);
 
 enum class IconEntryFormat { Bitmap, Png };
@@ -44,7 +45,7 @@ struct IconEntryInfo {
 struct IconListing {
     std::uint16_t Type = 0;  // 1 for an icon, 2 for a cursor
     std::vector<IconEntryInfo> Entries;
-    // The 16 × 16 and 32 × 32 entries in the order ReadIcon tries them.
+    // The square entries in the order ReadIcon tries them.
     std::vector<std::size_t> Candidates;
     // Empty when the directory was read; a Russian reason otherwise, and
     // then nothing else is filled in.

@@ -95,12 +95,13 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // libpng reports errors by longjmp back to the setjmp below. These two frames
 // hold only trivially destructible locals and write their results through
 // pointers, so a jump skips no destructor and reads no clobbered local.
-bool ReadHeaderAndSetUp(png_structp png, png_infop info, bool scale16, png_uint_32* width,
-                        png_uint_32* height, bool* interlaced) {
+bool ReadHeaderAndSetUp(png_structp png, png_infop info, bool scale16, bool blueFirst,
+                        png_uint_32* width, png_uint_32* height, bool* interlaced) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
     const int colorType = png_get_color_type(png, info);
     png_set_expand(png);
+    if (blueFirst) png_set_bgr(png);
     if (scale16) {
         png_set_scale_16(png);
     } else {
@@ -163,11 +164,12 @@ std::optional<TPngInfo> ReadPngInfo(std::span<const std::uint8_t> entry) {
 
 namespace {
 
-// Decodes the PNG into 8-bit RGBA rows, each width × 4 bytes at the pointer
-// rowAt(y) gives, once the header's size is known and within the limits.
+// Decodes the PNG into 8-bit RGBA (or BGRA) rows, each width × 4 bytes at
+// the pointer rowAt(y) gives, once the header's size is known and within the
+// limits.
 template <typename RowAt>
 bool DecodeRgba(std::span<const std::uint8_t> entry, const TPngInfo& header, bool scale16,
-                RowAt rowAt) {
+                bool blueFirst, RowAt rowAt) {
     if (!ChunksFitInEntry(entry)) return false;
 
     TPngReadStruct reader;
@@ -186,7 +188,8 @@ bool DecodeRgba(std::span<const std::uint8_t> entry, const TPngInfo& header, boo
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     bool interlaced = false;
-    if (!ReadHeaderAndSetUp(reader.Png, reader.Info, scale16, &width, &height, &interlaced))
+    if (!ReadHeaderAndSetUp(reader.Png, reader.Info, scale16, blueFirst, &width, &height,
+                            &interlaced))
         return false;
     if (width != header.Width || height != header.Height) return false;
     source.Interlaced = interlaced;
@@ -209,7 +212,7 @@ std::optional<TIconPicture> DecodePng(std::span<const std::uint8_t> entry, int m
     const png_uint_32 width = header->Width;
     const png_uint_32 height = header->Height;
     std::vector<std::uint8_t> rgba(std::size_t{width} * height * 4);
-    if (!DecodeRgba(entry, *header, false,
+    if (!DecodeRgba(entry, *header, false, false,
                     [&](png_uint_32 y) { return rgba.data() + std::size_t{y} * width * 4; }))
         return std::nullopt;
 
@@ -229,29 +232,37 @@ std::optional<TIconPicture> DecodePng(std::span<const std::uint8_t> entry, int m
     return picture;
 }
 
-TPngPictureRead DecodePngPicture(std::span<const std::uint8_t> png, std::uint64_t maxPixels) {
+TPngPictureRead::Status DecodePngInto(
+    std::span<const std::uint8_t> png, std::uint64_t maxPixels,
+    const std::function<TPngRows(std::uint32_t width, std::uint32_t height)>& place) {
+    using Status = TPngPictureRead::Status;
     const std::optional<TPngInfo> header = ReadPngInfo(png);
     if (!header || header->Width == 0 || header->Height == 0 || header->Width > PNG_UINT_31_MAX ||
         header->Height > PNG_UINT_31_MAX)
-        return {TPngPictureRead::Status::Damaged, {}};
-    if (std::uint64_t{header->Width} * header->Height > maxPixels)
-        return {TPngPictureRead::Status::TooLarge, {}};
+        return Status::Damaged;
+    if (std::uint64_t{header->Width} * header->Height > maxPixels) return Status::TooLarge;
+    const TPngRows rows = place(header->Width, header->Height);
+    if (rows.Rows == nullptr) return Status::TooLarge;
+    const auto rowAt = [&](png_uint_32 y) { return rows.Rows + std::size_t{y} * rows.Stride; };
+    return DecodeRgba(png, *header, true, rows.BlueFirst, rowAt) ? Status::Read : Status::Damaged;
+}
 
+TPngPictureRead DecodePngPicture(std::span<const std::uint8_t> png, std::uint64_t maxPixels) {
     TPngPictureRead read;
     TRgbaPicture& picture = read.Picture;
-    const png_uint_32 width = header->Width;
-    picture.Pixels.resize(std::size_t{width} * header->Height);
     // Decoded in place: each pixel's four bytes R, G, B, A become its word.
-    const auto rowAt = [&](png_uint_32 y) {
-        return reinterpret_cast<png_bytep>(picture.Pixels.data() + std::size_t{y} * width);
-    };
-    if (!DecodeRgba(png, *header, true, rowAt)) return {TPngPictureRead::Status::Damaged, {}};
+    read.Result = DecodePngInto(png, maxPixels, [&](std::uint32_t width, std::uint32_t height) {
+        picture.Pixels.resize(std::size_t{width} * height);
+        picture.Width = static_cast<int>(width);
+        picture.Height = static_cast<int>(height);
+        return TPngRows{reinterpret_cast<std::uint8_t*>(picture.Pixels.data()),
+                        std::size_t{width} * 4, false};
+    });
+    if (read.Result != TPngPictureRead::Status::Read) return {read.Result, {}};
     for (std::uint32_t& pixel : picture.Pixels) {
         std::uint8_t p[4];
         std::memcpy(p, &pixel, 4);
         pixel = TRgbaPicture::Make(RGB(p[0], p[1], p[2]), p[3]);
     }
-    picture.Width = static_cast<int>(width);
-    picture.Height = static_cast<int>(header->Height);
     return read;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -35,3 +36,18 @@ struct TPngPictureRead {
     TRgbaPicture Picture;
 };
 TPngPictureRead DecodePngPicture(std::span<const std::uint8_t> png, std::uint64_t maxPixels);
+
+// Where DecodePngInto puts the rows: row y's width × 4 bytes at Rows + y ×
+// Stride, each pixel red, green, blue, alpha (straight), or blue first
+// (B, G, R, A) with BlueFirst. Null Rows when there is no room for them.
+struct TPngRows {
+    std::uint8_t* Rows = nullptr;
+    std::size_t Stride = 0;
+    bool BlueFirst = false;
+};
+
+// The same read into rows the caller holds, asked for once the header says
+// the size and it is within maxPixels; no room for them is TooLarge.
+TPngPictureRead::Status DecodePngInto(
+    std::span<const std::uint8_t> png, std::uint64_t maxPixels,
+    const std::function<TPngRows(std::uint32_t width, std::uint32_t height)>& place);

@@ -103,7 +103,7 @@ ClipboardOffer OfferedOnClipboard(bool askAgain) {
     return *known;
 }
 
-TReadPicture PictureOnClipboard() {
+TReadPicture PictureOnClipboard(TPictureReader read) {
     // Asked again: the owner may have stopped since its formats were learned.
     if (!ClipboardOwnerAnswers(kOwnerAnswer)) {
         KnownOffer() = ClipboardOffer::OwnerSilent;
@@ -111,9 +111,9 @@ TReadPicture PictureOnClipboard() {
     }
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr || !HoldsPicture(*data)) return {{}, "в буфере обмена нет рисунка"};
-    TReadPicture read = PictureFromMimeData(*data);
+    TReadPicture picture = PictureFromMimeData(*data, read);
     // Qt gives no bytes where the owner offered a format and then did not
     // send it in time.
-    if (read.Error == kNoBytes) read.Error = kOwnerSilent;
-    return read;
+    if (picture.Error == kNoBytes) picture.Error = kOwnerSilent;
+    return picture;
 }

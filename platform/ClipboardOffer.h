@@ -16,8 +16,8 @@ enum class ClipboardOffer { Picture, NoPicture, OwnerSilent };
 // their changes.
 ClipboardOffer OfferedOnClipboard(bool askAgain = false);
 
-// The picture on the clipboard, or why there is none.
-TReadPicture PictureOnClipboard();
+// The picture on the clipboard as read reads it, or why there is none.
+TReadPicture PictureOnClipboard(TPictureReader read);
 
 // Whether the X client owning the clipboard answers a request for its
 // formats within timeout. Elsewhere than on X11, and with no owner or the

@@ -18,7 +18,7 @@ QString ReasonOf(QImageReader::ImageReaderError error) {
         case QImageReader::UnsupportedFormatError:
             return "это не рисунок или его формат не поддерживается";
         case QImageReader::InvalidDataError:
-            return "рисунок повреждён или обрезан";
+            return kPictureDamaged;
         case QImageReader::DeviceError:
         case QImageReader::FileNotFoundError:
         case QImageReader::UnknownError:
@@ -81,8 +81,6 @@ bool BmpEndsEarly(const QByteArray& bytes) {
     return LittleEndian(bytes, 10, 4) + stride * rows > static_cast<std::uint64_t>(bytes.size());
 }
 
-constexpr char kTooLarge[] = "рисунок слишком большой";
-
 // The formats taken in that Qt's readers here read, as a reason names them.
 QString TakenInFormats() {
     QStringList names;
@@ -94,6 +92,10 @@ QString TakenInFormats() {
 }
 
 }  // namespace
+
+qint64 PictureLimitPixels() {
+    return qint64{QImageReader::allocationLimit()} * 1024 * 1024 / 4;
+}
 
 TReadPicture ReadPicture(const QByteArray& bytes) {
     if (bytes.isEmpty()) return {{}, kNoBytes};
@@ -111,15 +113,14 @@ TReadPicture ReadPicture(const QByteArray& bytes) {
                     .arg(QString::fromLatin1(format).toUpper(), TakenInFormats())};
     // Refused from its header, before anything the size of it is made.
     const QSize size = reader.size();
-    const qint64 limitPixels = qint64{QImageReader::allocationLimit()} * 1024 * 1024 / 4;
-    if (size.isValid() && qint64{size.width()} * size.height() > limitPixels)
-        return {{}, kTooLarge};
+    if (size.isValid() && qint64{size.width()} * size.height() > PictureLimitPixels())
+        return {{}, kPictureTooLarge};
     const TReaderWarnings warnings;
     QImage image = reader.read();
     if (image.isNull())
-        return {
-            {},
-            warnings.Mention("allocation limit") ? QString(kTooLarge) : ReasonOf(reader.error())};
+        return {{},
+                warnings.Mention("allocation limit") ? QString(kPictureTooLarge)
+                                                     : ReasonOf(reader.error())};
     if (warnings.Mention("premature end") || (format == "bmp" && BmpEndsEarly(bytes)))
         return {{}, ReasonOf(QImageReader::InvalidDataError)};
     return {std::move(image), {}};
@@ -207,21 +208,21 @@ bool HoldsPicture(const QMimeData& data) {
     return std::any_of(formats.begin(), formats.end(), IsImageType);
 }
 
-TReadPicture PictureFromMimeData(const QMimeData& data) {
-    if (data.hasFormat(kPngMimeType)) return ReadPicture(data.data(kPngMimeType));
+TReadPicture PictureFromMimeData(const QMimeData& data, TPictureReader read) {
+    if (data.hasFormat(kPngMimeType)) return read(data.data(kPngMimeType));
     if (data.hasImage()) {
         QImage image = qvariant_cast<QImage>(data.imageData());
         if (!image.isNull()) return {std::move(image), {}};
     }
-    TReadPicture read{{}, "в буфере обмена нет рисунка"};
+    TReadPicture picture{{}, "в буфере обмена нет рисунка"};
     for (const QString& format : data.formats()) {
         if (!IsImageType(format)) continue;
-        read = ReadPicture(data.data(format));
+        picture = read(data.data(format));
         // An owner that sent nothing for one format will not for the next,
         // and each costs Qt's wait.
-        if (read.Error.isEmpty() || read.Error == kNoBytes) break;
+        if (picture.Error.isEmpty() || picture.Error == kNoBytes) break;
     }
-    return read;
+    return picture;
 }
 
 QString ImageReaderFilter() {

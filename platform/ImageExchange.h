@@ -21,11 +21,21 @@ struct TReadPicture {
 
 // The reason when there are no bytes at all.
 inline constexpr char kNoBytes[] = "файл пуст";
+inline constexpr char kPictureDamaged[] = "рисунок повреждён или обрезан";
+inline constexpr char kPictureTooLarge[] = "рисунок слишком большой";
+
+// The most pixels a picture coming in may have: as many as Qt's readers
+// allocate for one.
+qint64 PictureLimitPixels();
 
 // Reads the image in bytes with whichever of Qt's readers knows its format
 // from its contents; an animation gives its first frame. The one full-size
 // copy of a picture coming in.
 TReadPicture ReadPicture(const QByteArray& bytes);
+
+// How the bytes of a picture from another program are read: ReadPicture, or
+// a reader that takes some formats itself and hands it the rest.
+using TPictureReader = TReadPicture (*)(const QByteArray& bytes);
 
 // The image as FitPicture (raster/Exchange.h) makes it a size × size raster,
 // read from the image a band of rows at a time: no second full-size copy.
@@ -41,8 +51,8 @@ inline constexpr char kPngMimeType[] = "image/png";
 // other image/ type.
 bool HoldsPicture(const QMimeData& data);
 // The image it offers: PNG first, else Qt's own image, else the first other
-// image/ type that Qt's readers read.
-TReadPicture PictureFromMimeData(const QMimeData& data);
+// image/ type that read reads.
+TReadPicture PictureFromMimeData(const QMimeData& data, TPictureReader read);
 
 // The open dialog's filter: every format Qt's readers here read, then all files.
 QString ImageReaderFilter();

@@ -58,11 +58,13 @@ class DocumentCommandsTest : public FormTest {
     }
 
     // A 24-bit icon whose pixel (x, y) is colourAt(x, y), transparent where mask says so.
+    // Of size × size pixels, or size × height.
     QString MakeIcon(const QString& name, int size, TColor (*colourAt)(int, int),
-                     bool (*transparentAt)(int, int) = nullptr) {
+                     bool (*transparentAt)(int, int) = nullptr, int height = 0) {
         TBitmapRecipe recipe;
-        recipe.Width = recipe.Height = size;
-        for (int y = 0; y < size; ++y) {
+        recipe.Width = size;
+        recipe.Height = height > 0 ? height : size;
+        for (int y = 0; y < recipe.Height; ++y) {
             for (int x = 0; x < size; ++x) {
                 const TColor c = colourAt(x, y);
                 const bool clear = transparentAt && transparentAt(x, y);
@@ -344,7 +346,8 @@ TEST_F(DocumentCommandsTest, TransparentPixelsOpenAsTheSecondColour) {
 }
 
 TEST_F(DocumentCommandsTest, WrongSizeAndEmptyFilesAreRefusedAndTheDialogShownAgain) {
-    const QString big = MakeIcon("big.ico", 48, Gradient);
+    // A square one of any size is a page; only a file with none is refused for its size.
+    const QString big = MakeIcon("oblong.ico", 48, Gradient, nullptr, 32);
     const QString empty = PathOf("empty.ico");
     WriteBytes(empty, {0, 0, 1, 0, 0, 0});  // a valid icon file with no images
     const QString good = MakeIcon("good.ico", 32, Gradient);

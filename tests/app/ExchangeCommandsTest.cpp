@@ -11,6 +11,7 @@
 #include "Decoders.h"
 #include "Files.h"
 #include "FormFixture.h"
+#include "InflateCount.h"
 #include "editor/Palette.h"
 #include "platform/Dialogs.h"
 #include "raster/Alpha.h"
@@ -190,6 +191,9 @@ const RefusedCase kRefusedCases[] = {
     {"empty.png", "файл пуст"},
     {"notimage.png", "это не рисунок или его формат не поддерживается"},
     {"missing.png", "файл не найден"},
+    // Too large is said as such, by the program's PNG reader and by Qt's.
+    {"huge.png", "рисунок слишком большой"},
+    {"huge.bmp", "рисунок слишком большой"},
 };
 
 class RefusedImportTest : public ExchangeTest, public testing::WithParamInterface<RefusedCase> {};
@@ -476,6 +480,35 @@ TEST_F(ExchangeTest, PasteIntoA16PictureFitsItsSquareAndLeavesTheHiddenPart) {
         for (int x = 0; x < 32; ++x)
             ASSERT_EQ(form().WorkingSurface().Pixel(x, y), x < 16 && y < 16 ? kRed : kBlue)
                 << x << "," << y;
+}
+
+// 2 GiB of compressed zeros after the rows of a 32 × 32 PNG (a 2 MB file)
+// stay compressed, coming in by Import or by Paste: only what was read ahead
+// of the last row may inflate.
+TEST_F(ExchangeTest, DataAfterTheLastRowOfAPngIsNotInflated) {
+    constexpr std::uint64_t kReadAhead = 32 * (1 + 32 * 4) + (9u << 20);
+    const QString path = ImagePath("trailing.png");
+    const Bytes bytes = ReadBytes(path.toStdString());
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "paste" : "import");
+        FillIcon(kGreen);
+        form().Modified = 0;
+        ResetInflatedBytes();
+        if (pasted) {
+            auto* data = new QMimeData;
+            data->setData("image/png", QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<qsizetype>(bytes.size())));
+            Clipboard().setMimeData(data);
+            form().PasteItem->trigger();
+        } else {
+            ASSERT_TRUE(Import(path));
+        }
+        EXPECT_LE(InflatedBytes(), kReadAhead);
+        EXPECT_EQ(form().Modified, 1);
+        EXPECT_EQ(ShownPixel(0, 0), Channels(0x50, 0x40, 0x80));
+        EXPECT_EQ(ShownPixel(31, 31), Channels(0x50, 0x40, 0x80));
+    }
+    EXPECT_EQ(questions().asked.size(), 1u);  // the import's open dialog
 }
 
 TEST_F(ExchangeTest, PasteIsDisabledWithoutAnImageAndABrokenOneIsSaidOnce) {

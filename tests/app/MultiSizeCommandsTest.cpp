@@ -51,13 +51,19 @@ class MultiSizeCommandsTest : public FileFormTest {
         return nullptr;
     }
 
-    // 16 × 16 at 8 bits, 32 × 32 at 4 and 24 bits, 48 × 48, 256 × 256 PNG.
+    // 16 × 16 at 8 bits, 32 × 32 at 4 and 24 bits, 48 × 48, 256 × 256 PNG,
+    // and one that is not square.
     QString WindowsIcon() {
+        TBitmapRecipe oblong;
+        oblong.Width = 48;
+        oblong.Height = 32;
+        oblong.Pixels.assign(48 * 32, 0x00102030);
         return Put("app.ico", IconFile({{Solid(16, 8), 16, 16, 8},
                                         {Solid(32, 4), 32, 32, 4},
                                         {Solid(32, 24), 32, 32, 24},
                                         {Solid(48, 32), 48, 48, 32},
-                                        {Png(256), 0, 0, 32}}));
+                                        {Png(256), 0, 0, 32},
+                                        {BitmapEntry(oblong), 48, 32, 24}}));
     }
 };
 
@@ -71,19 +77,16 @@ TEST_F(MultiSizeCommandsTest, ListShowsEveryEntryWithOpensChoicePreselected) {
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(questions().unexpected, 0);
     EXPECT_EQ(asked->caption, path);
-    const std::vector<std::pair<QString, bool>> expected = {{"16x16, 8 бит", true},
-                                                            {"32x32, 4 бит", true},
-                                                            {"32x32, 24 бит", true},
-                                                            {"48x48, 32 бит", false},
-                                                            {"256x256, PNG", false}};
+    const std::vector<std::pair<QString, int>> expected = {
+        {"16x16, 8 бит", 16},  {"32x32, 4 бит", 32},  {"32x32, 24 бит", 32},
+        {"48x48, 32 бит", 48}, {"256x256, PNG", 256}, {"48x32, 24 бит", 48}};
     ASSERT_EQ(asked->rows.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(asked->rows[i].Label, expected[i].first);
-        EXPECT_EQ(asked->rows[i].Reason.isEmpty(), expected[i].second) << i;
-        EXPECT_EQ(asked->rows[i].Thumbnail.Width,
-                  i == 4 ? 256 : asked->rows[i].Label.left(2).toInt());
+        EXPECT_EQ(asked->rows[i].Reason.isEmpty(), i != 5) << i;
+        EXPECT_EQ(asked->rows[i].Thumbnail.Width, expected[i].second) << i;
     }
-    EXPECT_EQ(asked->rows[3].Reason, "открываются только 16x16 и 32x32");
+    EXPECT_EQ(asked->rows[5].Reason, "не квадратный") << "shown, and why it is no page";
     EXPECT_EQ(asked->preselected, 2) << "the deepest 32 × 32, as Open takes";
 
     // The 16 × 16 opens as Open opens its choice.
@@ -110,12 +113,26 @@ TEST_F(MultiSizeCommandsTest, CancelledListChangesNothing) {
 }
 
 TEST_F(MultiSizeCommandsTest, OneEditableEntryOpensWithoutTheList) {
+    TBitmapRecipe oblong;
+    oblong.Width = 48;
+    oblong.Height = 32;
+    oblong.Pixels.assign(48 * 32, 0);
     questions().AnswerOpen(
-        Put("one.ico", IconFile({{Solid(48, 32), 48, 48, 32}, {Solid(16, 24), 16, 16, 24}})));
+        Put("one.ico", IconFile({{BitmapEntry(oblong), 48, 32, 24}, {Solid(16, 24), 16, 16, 24}})));
     form().OpenEntryItem->trigger();
     EXPECT_EQ(LastAsked(Kind::EntryChoice), nullptr);
     EXPECT_EQ(form().IconSize, 16);
     EXPECT_EQ(form().WorkingSurface().Pixel(3, 4), Tagged(16, 3, 4));
+}
+
+TEST_F(MultiSizeCommandsTest, AnyListedPageCanBeTheOneShown) {
+    questions().AnswerOpen(WindowsIcon());
+    questions().AnswerEntry(3);
+    form().OpenEntryItem->trigger();
+    EXPECT_EQ(questions().unexpected, 0);
+    EXPECT_EQ(form().IconSize, 48);
+    EXPECT_EQ(form().Document.Current, 3u);
+    EXPECT_EQ(form().WorkingSurface().Pixel(47, 0), Tagged(48, 47, 0));
 }
 
 TEST_F(MultiSizeCommandsTest, RedrawnEntrySavedInPlaceKeepsTheOthers) {

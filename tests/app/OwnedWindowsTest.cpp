@@ -143,8 +143,9 @@ class OwnedWindowsTest : public FormTest {
 
 TEST_F(OwnedWindowsTest, RefusedOpenShowsItsMessageAndTheDialogAgainOverTheMainWindow) {
     TBitmapRecipe recipe;
-    recipe.Width = recipe.Height = 48;  // a size the editor refuses
-    recipe.Pixels.assign(48 * 48, 0);
+    recipe.Width = 48;  // not square: a size the editor refuses
+    recipe.Height = 32;
+    recipe.Pixels.assign(48 * 32, 0);
     const TBytes bytes = IconFile(BitmapEntry(recipe));
     const QString tooLarge = folder_.filePath("large.ico");
     QFile file(tooLarge);

@@ -100,6 +100,63 @@ TEST_F(PagesTest, DrawingOnThe48AndF2ChangesThatEntryAlone) {
     EXPECT_EQ(form().History.UndoCount(), 1u) << "making a page current is no step";
 }
 
+// Without the documented sizes a file opens on its largest page, the one
+// the others are made from; with them, as documented.
+TEST_F(PagesTest, FileOfOtherSizesOpensOnItsLargestPage) {
+    struct Case {
+        const char* name;
+        std::vector<TEntryBlob> entries;
+        std::size_t current;
+        int zoom;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"only 48", {{Solid(48, 32, RGB(4, 4, 4)), 48, 48, 32}}, 0, 5, "48x48"},
+        {"only 256", {{Png(256), 0, 0, 32}}, 0, 1, "256x256"},
+        {"24, 64, 20",
+         {{Solid(24, 24, RGB(2, 2, 2)), 24, 24, 24},
+          {Solid(64, 24, RGB(6, 6, 6)), 64, 64, 24},
+          {Solid(20, 24, RGB(1, 1, 1)), 20, 20, 24}},
+         1,
+         4,
+         "64x64"},
+        {"48 and 16",
+         {{Solid(48, 32, RGB(4, 4, 4)), 48, 48, 32}, {Solid(16, 24, RGB(1, 1, 1)), 16, 16, 24}},
+         1,
+         16,
+         "16x16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Put("sizes.ico", IconFile(c.entries)));
+        EXPECT_EQ(questions().asked.size(), 1u) << "the open dialog and nothing else";
+        questions().asked.clear();
+        EXPECT_EQ(form().Document.Pages.size(), c.entries.size());
+        EXPECT_EQ(form().Document.Current, c.current);
+        EXPECT_EQ(form().Zoom, c.zoom);
+        EXPECT_EQ(form().Label1->text(), c.label);
+        EXPECT_EQ(form().Caption(), "Тессора - sizes.ico");
+        EXPECT_EQ(form().HasFileName, 1);
+    }
+}
+
+// An entry that reads as a page until its pixels are decoded stays in the
+// list, disabled, with why.
+TEST_F(PagesTest, DamagedEntryIsListedDisabledWithItsReason) {
+    TBytes damaged = Png(32);
+    damaged[FindChunk(damaged, "IDAT") + 20] ^= 0xFF;
+    Open(Put("damaged.ico",
+             IconFile({{damaged, 32, 32, 32}, {Solid(48, 32, RGB(4, 4, 4)), 48, 48, 32}})));
+    EXPECT_EQ(form().IconSize, 48);
+    form().ShowPages();
+    ASSERT_EQ(form().PageItems.size(), 2u);
+    EXPECT_FALSE(form().PageItems[0]->isEnabled());
+    EXPECT_EQ(form().PageItems[0]->text(), "32x32, PNG — повреждённые данные PNG");
+    EXPECT_TRUE(form().PageItems[1]->isChecked());
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(form().IconSize, 48) << "no page to go to";
+}
+
 TEST_F(PagesTest, WindowsSetOnANew32GivesFiveSizesInOneStep) {
     FillIcon(RGB(200, 10, 10));
     form().WindowsSetItem->trigger();

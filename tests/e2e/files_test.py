@@ -193,20 +193,20 @@ class FilesTest(unittest.TestCase):
                 self.editor.assert_views(self, expected, f"files_opened_{path.stem}.png")
                 self.assert_caption(f"Тессора - {path.name}")
 
-    def test_other_sizes_and_broken_files_are_refused_and_the_picture_stays(self):
-        big = self.home / "big48.ico"
-        made_picture(48).save(big, sizes=[(48, 48)])
+    def test_oblong_and_broken_files_are_refused_and_the_picture_stays(self):
+        oblong = self.home / "oblong.ico"
+        harness.blank_picture(48).resize((48, 32)).save(oblong, sizes=[(48, 32)])
         broken = self.home / "broken.ico"
         long_named = self.home / "a-broken-icon-with-a-name-long-enough-to-widen-the-message.ico"
         for path in (broken, long_named):
             path.write_bytes(b"\0\0\1\0\1\0 this is no icon")
         start = harness.start_picture()
 
-        # Too big: the size message, then the open dialog again.
-        self.open_file(big)
+        # Not square, so no page: the size message, then the open dialog again.
+        self.open_file(oblong)
         harness.dismiss_notice(self.program, self.editor.window)
         harness.answer_file_dialog(self.program, harness.OPEN_TITLE, "")
-        self.editor.assert_views(self, start, "files_after_48.png")
+        self.editor.assert_views(self, start, "files_after_oblong.png")
 
         # Broken or missing: the loader's message, and the command ends there.
         boxes = {}

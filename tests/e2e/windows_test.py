@@ -43,11 +43,11 @@ class WindowsTest(unittest.TestCase):
         return window
 
     def test_a_refused_open_shows_its_message_and_the_dialog_again_over_the_main_window(self):
-        big = self.program.home / "big48.ico"
-        harness.blank_picture(48).save(big, sizes=[(48, 48)])
+        oblong = self.program.home / "oblong.ico"
+        harness.blank_picture(48).resize((48, 32)).save(oblong, sizes=[(48, 32)])
         self.editor.key("F3")
         self.assert_owned_and_over(OPEN_TITLE, "the open dialog")
-        harness.answer_file_dialog(self.program, OPEN_TITLE, big)
+        harness.answer_file_dialog(self.program, OPEN_TITLE, oblong)
         self.assert_owned_and_over(NOTICE_TITLE, "the size message")
         harness.dismiss_notice(self.program, self.main)
         self.assert_owned_and_over(OPEN_TITLE, "the open dialog shown again")

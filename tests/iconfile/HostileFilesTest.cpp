@@ -39,10 +39,10 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 }
 
 const HostileCase kCases[] = {
-    {"shared2000.ico", "", 256, 2000, 0, 0, 0},
-    // One PNG for all: decoded once by Open and once for all the rows shown;
-    // the listing decodes Open's choice only where it could be opened.
-    {"shared65535.ico", "", 256, 65535, 0, kRows256, kRows256},
+    {"shared2000.ico", "", 256, 2000, 2000, 0, 0},
+    // One PNG for all: decoded once by Open, once more by the listing for
+    // Open's choice, and once for all the rows shown.
+    {"shared65535.ico", "", 256, 65535, 65535, 2 * kRows256, kRows256},
     // Every entry fails after inflating 28 rows: a few tries, not 2 000, and
     // one for each row shown.
     {"failing20.ico", kBadPng, 0, 2000, 2000, 2 * 8 * kRows32, 100 * kRows32},
@@ -51,8 +51,8 @@ const HostileCase kCases[] = {
     {"trailing.ico", "", 32, 1, 1, 2 * kReadAhead, kReadAhead},
     // Open's 32 × 32 bitmap before entries sharing one image: the shared
     // PNG decoded once for all the rows shown.
-    {"opened2000.ico", "", 32, 2001, 1, 0, 0},
-    {"opened65535.ico", "", 32, 65535, 1, 0, kRows256},
+    {"opened2000.ico", "", 32, 2001, 2001, 0, 0},
+    {"opened65535.ico", "", 32, 65535, 65535, 0, kRows256},
 };
 
 class HostileFilesTest : public testing::TestWithParam<HostileCase> {

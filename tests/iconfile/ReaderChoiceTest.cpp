@@ -59,7 +59,9 @@ const TChoiceCase kChoiceCases[] = {
     {"FirstOfEquallyDeep", {{32, 32, 24, 1}, {32, 32, 24, 2}}, 1, 32, 32, 24},
     {"ThirtyTwoBeforeSixteen", {{16, 16, 32, 1}, {32, 32, 1, 2}}, 2, 32, 32, 1},
     {"DeepestOf16WithoutA32", {{48, 48, 32, 1}, {16, 16, 4, 2}, {16, 16, 8, 3}}, 3, 16, 16, 8},
-    {"FirstWhenNeitherSize", {{48, 48, 32, 1}, {64, 64, 32, 2}}, 1, 48, 48, 32},
+    {"LargestWhenNeitherSize", {{48, 48, 32, 1}, {64, 64, 32, 2}, {20, 20, 32, 3}}, 2, 64, 64, 32},
+    {"DeepestOfTheLargest", {{64, 64, 8, 1}, {64, 64, 0, 2}, {64, 64, 24, 3}}, 2, 64, 64, 32},
+    {"FirstWhenNoneIsSquare", {{48, 32, 32, 1}, {64, 48, 32, 2}}, 1, 48, 32, 32},
     {"NotSquareIsNot32", {{32, 16, 32, 1}, {16, 16, 24, 2}}, 2, 16, 16, 24},
     {"PngAmongBitmaps", {{256, 256, 0, 1}, {32, 32, 8, 2}, {32, 32, 0, 3}}, 3, 32, 32, 32},
     {"BitmapBeatsShallowerPng", {{32, 32, 0, 1}, {32, 32, 32, 2}}, 1, 32, 32, 32},
@@ -142,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
          3,
          32},
         {"ThenSixteen", {DamagedPng(32, 1), SolidEntry({16, 16, 4, 2}), DamagedPng(16, 3)}, 2, 16},
-        // A size the editor cannot take is no candidate: refused, not offered.
-        {"NeverAnotherSize", {DamagedPng(32, 1), SolidEntry({48, 48, 24, 2})}, 0, 0},
+        // The file opens on another size rather than be refused.
+        {"ThenAnotherSize", {DamagedPng(32, 1), SolidEntry({48, 48, 24, 2})}, 2, 48},
         {"NoneDecodes", {DamagedPng(16, 1), DamagedPng(32, 2)}, 0, 0},
     }),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -65,8 +65,9 @@ TEST(ReaderList, EveryEntryInFileOrderWithItsOwnHeader) {
         offset += entry.Size;
     }
     EXPECT_EQ(offset, file.size());
-    // Deepest 32 first, then the 16s; the 32 × 32 the directory claimed is not one.
-    EXPECT_EQ(listing.Candidates, (std::vector<std::size_t>{5, 1, 4}));
+    // Deepest 32 first, then the 16s, then the others largest first; the
+    // 32 × 32 the directory claimed is a 48.
+    EXPECT_EQ(listing.Candidates, (std::vector<std::size_t>{5, 1, 4, 2, 0}));
     EXPECT_EQ(listing.Entries[3].Refusal, "сжатие RLE в иконках не поддерживается");
 }
 

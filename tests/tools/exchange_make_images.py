@@ -15,6 +15,8 @@ import zlib
 
 from PIL import Image
 
+import hostile_make_files
+
 
 def rgba16(x, y):
     return (x * 16, y * 16, 0x80, 0 if (x + y) % 4 == 0 else 255)
@@ -143,6 +145,17 @@ def main():
     picture("RGB", 16, 16, rgb32).save(f"{folder}/icon.ico", sizes=[(16, 16)])
     with open(f"{folder}/notimage.png", "w") as f:
         f.write("Это не рисунок.\n")
+    # Headers of pictures far past what is taken in, over a few bytes of data.
+    with open(f"{folder}/huge.png", "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", 40000, 40000, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(64))) + chunk(b"IEND", b""))
+    with open(f"{folder}/huge.bmp", "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 14 + 40 + 64, 0, 0, 14 + 40) +
+                struct.pack("<IiiHHIIiiII", 40, 10000, 10000, 1, 24, 0, 0, 0, 0, 0, 0) +
+                bytes(64))
+    # 2 GiB of compressed zeros after the last row of a 32 x 32 picture.
+    hostile_make_files.write_trailing_png(f"{folder}/trailing.png")
 
 
 if __name__ == "__main__":

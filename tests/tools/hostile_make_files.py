@@ -93,6 +93,15 @@ def with_trailing_zeros(raw, zeros):
     return stream[:middle] + run * copies + stream[middle:]
 
 
+def trailing_png():
+    return png(32, 32, with_trailing_zeros(rows(32, 32, 0x50), TRAILING_ZEROS))
+
+
+def write_trailing_png(path):
+    with open(path, "wb") as out:
+        out.write(trailing_png())
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -115,7 +124,7 @@ def main():
     put("opened2000.ico", icon([small, bitmap(256, 0x20)], [(0, 32)] + [(1, 256)] * 2000))
     put("opened65535.ico", icon([small, big], [(0, 32)] + [(1, 256)] * 65534))
 
-    trailing = png(32, 32, with_trailing_zeros(rows(32, 32, 0x50), TRAILING_ZEROS))
+    trailing = trailing_png()
     put("trailing.ico", icon([trailing], [(0, 32)]))
     put("trailing.png", trailing)
 
