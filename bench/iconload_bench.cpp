@@ -2,7 +2,7 @@
 // Opening the 32 × 32 picture of a four-entry icon (16, 32, 48 as 32-bit
 // bitmaps, 256 as PNG) from bytes in memory: the program's reader against Qt's
 // own ico reader. Both read the directory and decode the one entry each time;
-// the file's reading from disk is left out.
+// the file's reading from disk is left out. The 256 PNG entry alone, too.
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +87,19 @@ void TessoraReadIcon(benchmark::State& state) {
     }
 }
 BENCHMARK(TessoraReadIcon);
+
+// The 256 × 256 PNG entry of the same icon, decoded to colours and alpha.
+void TessoraRead256PngEntry(benchmark::State& state) {
+    const QByteArray& bytes = IconBytes();
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             static_cast<std::size_t>(bytes.size()));
+    for (auto _ : state) {
+        IconReadResult result = ReadIconEntry(file, 3);
+        benchmark::DoNotOptimize(result.Picture.Colors.data());
+        if (result.Picture.Width != 256) state.SkipWithError("wrong entry");
+    }
+}
+BENCHMARK(TessoraRead256PngEntry);
 
 // The buffer and the reader (with its plugin looked up) are made once; each
 // pass rewinds the buffer and reads the entry again.

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <algorithm>
+#include <vector>
 
 #include "editor/Caption.h"
 #include "editor/HelpTopics.h"
@@ -39,10 +40,22 @@ QString PageCaption(const TPage& page) {
 QIcon PageIcon(const TRaster& picture, int size) {
     QImage image(size, size, QImage::Format_RGB32);
     const int cell = std::max(1, size / 8);
+    // Every page's icon is made at each open: no division per pixel.
+    std::vector<int> checkColumn(static_cast<std::size_t>(size));
+    for (int x = 0; x < size; ++x) checkColumn[static_cast<std::size_t>(x)] = x / cell;
     for (int y = 0; y < size; ++y) {
         auto* row = reinterpret_cast<TDisplayPixel*>(image.scanLine(y));
-        for (int x = 0; x < size; ++x)
-            row[x] = ToDisplay(ComposeOver(picture.Pixel(x, y), CheckerAt(x, y, cell)));
+        const TColor* pixels = picture.Row(y);
+        const int checkRow = y / cell;
+        for (int x = 0; x < size; ++x) {
+            const TColor pixel = pixels[x];
+            if (IsOpaque(pixel)) {
+                row[x] = ToDisplay(pixel);
+                continue;
+            }
+            const int check = checkRow + checkColumn[static_cast<std::size_t>(x)];
+            row[x] = ToDisplay(ComposeOver(pixel, (check & 1) != 0 ? kCheckerDark : kCheckerLight));
+        }
     }
     return QIcon(QPixmap::fromImage(image));
 }
