@@ -11,6 +11,7 @@
 #include "raster/Canvas.h"
 #include "raster/Exchange.h"
 #include "raster/Operations.h"
+#include "raster/Resample.h"
 
 namespace {
 
@@ -148,6 +149,12 @@ const char* PageFormatName(PageFormat format) {
     return "";
 }
 
+THotSpot ScaledHotSpot(THotSpot spot, int from, int to) {
+    if (from <= 0 || to <= 0) return {};
+    const auto scaled = [&](int at) { return std::clamp(ScaledPixel(at, from, to), 0, to - 1); };
+    return {scaled(spot.X), scaled(spot.Y)};
+}
+
 TDocument TDocument::Blank(int size, PageFormat format, std::string fileName) {
     TDocument document;
     TPage page;
@@ -161,9 +168,15 @@ TDocument TDocument::Blank(int size, PageFormat format, std::string fileName) {
 
 TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path, std::size_t current,
                             const TIconPicture& picture, TColor back) {
+    const IconListing listing = ListIcon(file);
+    return OfFile(std::move(file), listing, std::move(path), current, picture, back);
+}
+
+TDocument TDocument::OfFile(std::vector<std::uint8_t> file, const IconListing& listing,
+                            std::string path, std::size_t current, const TIconPicture& picture,
+                            TColor back) {
     TDocument document;
     document.source_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(file));
-    const IconListing listing = ListIcon(*document.source_);
     document.Kind = listing.Type == kCursorFileType ? DocumentKind::Cursor : DocumentKind::Icon;
     document.Pages.reserve(listing.Entries.size());
     for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
@@ -214,6 +227,13 @@ void TDocument::TakeCurrentPage(const TRaster& surface) {
     page.Picture = surface;
 }
 
+void TDocument::SetCurrentPageSize(int size) {
+    TPage& page = CurrentPage();
+    if (page.Size == size) return;
+    page.Size = size;
+    page.Edited = true;
+}
+
 TEntriesToSave TDocument::EntriesToSave(const TSavedLook& look) const {
     TEntriesToSave save;
     save.Entries.reserve(Pages.size());
@@ -255,7 +275,7 @@ void TDocument::Saved(const TEntriesToSave& save, std::string fileName) {
 TOpenedFile ReadOpenedFile(const std::string& path) {
     TOpenedFile opened;
     opened.Bytes = ReadIconFileBytes(path);
-    IconReadResult read = ReadIcon(opened.Bytes);
+    IconReadResult read = ReadIcon(opened.Bytes, opened.Listing);
     if (!read.Error.empty()) throw EIconLoadError(path, read.Error);
     opened.Index = read.Entry;
     opened.Picture = std::move(read.Picture);

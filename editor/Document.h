@@ -47,7 +47,12 @@ struct TSavedLook {
 struct THotSpot {
     int X = 0;
     int Y = 0;
+    bool operator==(const THotSpot&) const = default;
 };
+
+// The hot spot of a page of size to made from one of size from: the pixel
+// under the middle of the old one.
+THotSpot ScaledHotSpot(THotSpot spot, int from, int to);
 
 // An entry's bytes where the file read holds them: every entry of a file
 // refers into the one copy of it, however many there are and however many
@@ -101,6 +106,10 @@ class TDocument {
     // already decoded as picture (drawn over back).
     static TDocument OfFile(std::vector<std::uint8_t> file, std::string path, std::size_t current,
                             const TIconPicture& picture, TColor back);
+    // The same with the file's listing made already (ListIcon's).
+    static TDocument OfFile(std::vector<std::uint8_t> file, const IconListing& listing,
+                            std::string path, std::size_t current, const TIconPicture& picture,
+                            TColor back);
 
     std::vector<TPage> Pages;
     std::size_t Current = 0;
@@ -124,6 +133,9 @@ class TDocument {
     // The surface is the current page's picture now; the page counts as
     // edited where its square differs from before.
     void TakeCurrentPage(const TRaster& surface);
+    // The current page is size × size now, as Преобразовать к makes it: an
+    // entry as read no longer is what it shows.
+    void SetCurrentPageSize(int size);
 
     // Every page in order: an untouched one as it was read, an edited one
     // encoded in its format; the current page as TakeCurrentPage last took
@@ -155,6 +167,7 @@ class TDocument {
 // The file Open reads, with the entry Open shows, as the reader chose it.
 struct TOpenedFile {
     std::vector<std::uint8_t> Bytes;
+    IconListing Listing;
     std::size_t Index = 0;
     TIconPicture Picture;  // empty for a valid file that holds no picture
 };

@@ -47,6 +47,7 @@ void TForm1::PreviewItemClick(QObject*) {
 // second window of ten small places, it is drawn at most once a screen frame,
 // with every change since the last: pointer events come faster than frames.
 void TForm1::RefreshPreview() {
+    RefreshTriedCursor();
     if (!PreviewWindow || !PreviewWindow->isVisible() || PreviewPending) return;
     PreviewPending = true;
     const qint64 since = PreviewFrame.isValid() ? PreviewFrame.elapsed() : kPreviewFrameMs;
