@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "platform/Application.h"
+#include "platform/WindowImage.h"
 
 namespace {
 
@@ -196,6 +198,12 @@ void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TGraphicControl::Present(const QPaintEvent* event) {
+    QPoint offset;
+    QPaintDevice* const target = redirected(&offset);
+    const TWindowImage window(target, offset, sharedPainter() != nullptr || graphicsEffect());
+    const QSize shownSize(std::min(width(), display_.Width()),
+                          std::min(height(), display_.Height()));
+    if (window.Copy(event->region(), shownSize, display_.Bits(), display_.Stride(), false)) return;
     const QImage image(reinterpret_cast<const uchar*>(display_.Bits()), display_.Width(),
                        display_.Height(), display_.Stride() * 4, QImage::Format_RGB32);
     QPainter painter(this);

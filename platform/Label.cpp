@@ -2,8 +2,11 @@
 #include "platform/Label.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <vector>
+
+#include "platform/WindowImage.h"
 
 namespace {
 
@@ -68,13 +71,21 @@ void TLabel::RenderBackground() {
 void TLabel::paintEvent(QPaintEvent* event) {
     if (background_.isNull() || background_.devicePixelRatio() != devicePixelRatioF())
         RenderBackground();
-    QPainter painter(this);
     const QImage& shown = text_.Compose(*this, background_);
     if (!shown.isNull()) {
-        painter.drawImage(QPoint(0, 0), shown);
+        QPoint offset;
+        QPaintDevice* const target = redirected(&offset);
+        const TWindowImage window(target, offset, sharedPainter() != nullptr || graphicsEffect());
+        if (window.Copy(event->region(), size(),
+                        reinterpret_cast<const quint32*>(shown.constBits()),
+                        shown.bytesPerLine() / 4, true))
+            return;
+        QPainter(this).drawImage(QPoint(0, 0), shown);
         return;
     }
-    painter.drawImage(QPoint(0, 0), background_);
-    painter.end();
+    {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), background_);
+    }
     QLabel::paintEvent(event);
 }

@@ -4,6 +4,7 @@
 // pixel that shows an icon pixel must map to that pixel (the window system
 // reports a device pixel by its corner), and the tool glyphs stay unsmoothed.
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -187,6 +188,33 @@ TEST_F(DisplayScaleTest, ALabelShowsItsTextAsAPlainLabelOnTheSameSpot) {
         plain.hide();
         label->show();
         EXPECT_EQ(drawn, expected);
+    }
+}
+
+// Where it is a plain copy the views and the labels write the window's image
+// themselves instead of through a painter: after a stroke the window must
+// hold what a painter draws of them (a grab goes through one).
+TEST_F(DisplayScaleTest, TheWindowHoldsWhatAPainterDrawsOfTheViewsAndLabels) {
+    // The picture of SetUp reached the views through a grab only.
+    form().BigIcon->repaint();
+    const QPoint from = LastDevicePixelOf(form().BigIcon, {3, 4});
+    const QPoint to = LastDevicePixelOf(form().BigIcon, {20, 9});
+    ASSERT_NE(from, QPoint(-1, -1));
+    Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, Qt::NoButton);
+    Send(QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton);
+    const auto* window = dynamic_cast<const QImage*>(form().backingStore()->paintDevice());
+    ASSERT_NE(window, nullptr) << "the backing store is no image";
+    const QImage held = window->convertToFormat(QImage::Format_RGB32);
+    const QImage painted = form().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Send(QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(held.size(), painted.size());
+    for (QWidget* widget :
+         {static_cast<QWidget*>(form().BigIcon), static_cast<QWidget*>(form().SmallIcon),
+          static_cast<QWidget*>(form().Label2)}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        const QRect area = DeviceArea(widget);
+        EXPECT_EQ(held.copy(area), painted.copy(area));
     }
 }
 
