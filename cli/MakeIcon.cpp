@@ -56,12 +56,8 @@ std::vector<TRgbaPicture> MakePages(std::span<const TSourcePicture> pictures,
 TPicturePoint ScalePoint(TPicturePoint point, int width, int height, int size) {
     assert(point.X >= 0 && point.X < width && point.Y >= 0 && point.Y < height);
     const TRect place = FitInSquare(width, height, size);
-    // The new pixel under the point's centre.
-    auto scaled = [](int at, int from, int to) {
-        return static_cast<int>((2 * std::int64_t{at} + 1) * to / (2 * std::int64_t{from}));
-    };
-    return {place.Left + scaled(point.X, width, place.Width()),
-            place.Top + scaled(point.Y, height, place.Height())};
+    return {place.Left + ScaledPixel(point.X, width, place.Width()),
+            place.Top + ScaledPixel(point.Y, height, place.Height())};
 }
 
 IconFileEntry MakePageEntry(const TRgbaPicture& page, TEntryStorage storage) {

@@ -11,6 +11,7 @@
 #include "raster/Canvas.h"
 #include "raster/Exchange.h"
 #include "raster/Operations.h"
+#include "raster/Resample.h"
 
 namespace {
 
@@ -146,6 +147,12 @@ const char* PageFormatName(PageFormat format) {
             return "PNG";
     }
     return "";
+}
+
+THotSpot ScaledHotSpot(THotSpot spot, int from, int to) {
+    if (from <= 0 || to <= 0) return {};
+    const auto scaled = [&](int at) { return std::clamp(ScaledPixel(at, from, to), 0, to - 1); };
+    return {scaled(spot.X), scaled(spot.Y)};
 }
 
 TDocument TDocument::Blank(int size, PageFormat format, std::string fileName) {

@@ -47,7 +47,12 @@ struct TSavedLook {
 struct THotSpot {
     int X = 0;
     int Y = 0;
+    bool operator==(const THotSpot&) const = default;
 };
+
+// The hot spot of a page of size to made from one of size from: the pixel
+// under the middle of the old one.
+THotSpot ScaledHotSpot(THotSpot spot, int from, int to);
 
 // An entry's bytes where the file read holds them: every entry of a file
 // refers into the one copy of it, however many there are and however many

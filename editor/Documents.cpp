@@ -104,6 +104,7 @@ void TForm1::ShowCurrentPage() {
     ShowIconSize();
     ShowPages();
     BackdropChanged();
+    ShowHotSpotLabel();
 }
 
 void TForm1::N2Click(QObject* Sender) {

@@ -7,7 +7,9 @@
 #include "editor/Unit1.h"
 
 PictureState TForm1::CurrentPicture(bool WithPages) {
-    if (!WithPages) return PictureState::Of(SmallIcon->Picture(), IconSize, Zoom, Document.Current);
+    if (!WithPages)
+        return PictureState::Of(SmallIcon->Picture(), IconSize, Zoom, Document.Current,
+                                Document.CurrentPage().HotSpot);
     Document.TakeCurrentPage(WorkingSurface());
     PictureState state;
     state.iconSize = IconSize;
@@ -25,6 +27,7 @@ void TForm1::ShowPicture(const PictureState& State) {
         return;
     }
     State.CopyTo(WorkingSurface());
+    if (!(Document.CurrentPage().HotSpot == State.hotSpot)) MoveHotSpot(State.hotSpot);
     if (IconSize == State.iconSize && Zoom == State.zoom) {
         BigIconPaint(BigIcon);  // only what the copy changed
         return;
@@ -60,6 +63,7 @@ void TForm1::BeginGesture() {
 void TForm1::EndGesture() {
     History.Commit(RecordOf(GestureTool).stepName, CurrentPicture());
     ShowHistory();
+    RefreshTriedCursor();
 }
 
 // A command chosen from the keyboard in mid-drag splits the gesture: what was

@@ -20,4 +20,8 @@ enum HelpTopic : int {
     kHelpExchange = 12,
     // Ра&змеры: the pages of an icon file.
     kHelpPages = 13,
+    // Рисунок › Горячая точка: where a cursor clicks.
+    kHelpHotSpot = 14,
+    // Рисунок › Проверить курсор: the page as the mouse cursor.
+    kHelpTryCursor = 15,
 };

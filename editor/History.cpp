@@ -23,8 +23,9 @@ constexpr const char* kStepNames[] = {
     "набор для Windows",
     "набор для сайта",
     "размеры из рисунка",
+    "горячая точка",
 };
-static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepKind::PagesFromPicture) + 1,
+static_assert(std::size(kStepNames) == static_cast<std::size_t>(StepKind::HotSpot) + 1,
               "one name per kind of step");
 
 }  // namespace
@@ -33,7 +34,8 @@ const char* StepName(StepKind kind) {
     return kStepNames[static_cast<std::size_t>(kind)];
 }
 
-PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom, std::size_t page) {
+PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom, std::size_t page,
+                              THotSpot hotSpot) {
     PictureState state;
     state.rect = surface.Bounds();
     state.pixels.assign(
@@ -42,6 +44,7 @@ PictureState PictureState::Of(const TRaster& surface, int iconSize, int zoom, st
     state.iconSize = iconSize;
     state.zoom = zoom;
     state.page = page;
+    state.hotSpot = hotSpot;
     return state;
 }
 
@@ -51,6 +54,7 @@ PictureState PictureState::Part(const TRect& r) const {
     part.iconSize = iconSize;
     part.zoom = zoom;
     part.page = page;
+    part.hotSpot = hotSpot;
     part.pages = pages;
     part.pixels.reserve(static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(r.Height()));
     for (int y = r.Top; y < r.Bottom; ++y) {
@@ -80,8 +84,8 @@ void PictureState::CopyTo(TRaster& surface) const {
 }
 
 bool PictureState::SamePicture(const PictureState& other) const {
-    return iconSize == other.iconSize && page == other.page && rect == other.rect &&
-           pixels == other.pixels;
+    return iconSize == other.iconSize && page == other.page && hotSpot == other.hotSpot &&
+           rect == other.rect && pixels == other.pixels;
 }
 
 TRect PictureState::Difference(const PictureState& other) const {
@@ -125,7 +129,8 @@ bool THistory::Commit(TStepName name, const PictureState& now) {
     pending_.reset();
     if (!before.pages) {
         const TRect changed = before.Difference(now);
-        if (changed.IsEmpty() && before.iconSize == now.iconSize) return false;
+        if (changed.IsEmpty() && before.iconSize == now.iconSize && before.hotSpot == now.hotSpot)
+            return false;
         before = before.Part(changed);
     }
     while (steps_.size() > done_) {

@@ -29,6 +29,7 @@ enum class StepKind {
     WindowsSet,
     SiteSet,
     PagesFromPicture,
+    HotSpot,
 };
 
 // The short name the Edit menu shows after "Отменить: " and "Повторить: ".
@@ -41,21 +42,23 @@ using TStepName = const char*;
 // What undo brings back: the pixels of a rectangle of the working surface
 // (all of it while a step is being made, only what the step changed once it
 // is kept; for a 16 × 16 picture the hidden quarters of the 32 × 32 surface
-// are part of it), the page's size and zoom and which page it is. A step
-// that changed the list of pages keeps the whole list instead.
+// are part of it), the page's size, zoom and hot spot and which page it is.
+// A step that changed the list of pages keeps the whole list instead.
 struct PictureState {
     TRect rect;
     std::vector<TColor> pixels;  // rect's, top row first
     int iconSize = 32;
     int zoom = 8;
     std::size_t page = 0;
+    THotSpot hotSpot;
     std::shared_ptr<const std::vector<TPage>> pages;
 
-    static PictureState Of(const TRaster& surface, int iconSize, int zoom, std::size_t page = 0);
+    static PictureState Of(const TRaster& surface, int iconSize, int zoom, std::size_t page = 0,
+                           THotSpot hotSpot = {});
     // The part of this state inside r, which lies inside its rect.
     PictureState Part(const TRect& r) const;
     void CopyTo(TRaster& surface) const;
-    // Same pixels, size and page; the zoom alone does not make another picture.
+    // Same pixels, size, hot spot and page; the zoom alone does not make another picture.
     bool SamePicture(const PictureState& other) const;
     // Where the pixels of two states of the same rect differ.
     TRect Difference(const PictureState& other) const;

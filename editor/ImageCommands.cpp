@@ -31,6 +31,7 @@ void TForm1::N10Click(QObject* Sender) {
     } else {
         StretchBlt(WorkingSurface(), to, WorkingSurface(), from);
     }
+    MoveHotSpot(ScaledHotSpot(Document.CurrentPage().HotSpot, IconSize, newSize));
     IconSize = newSize;
     Zoom = 256 / newSize;
     ResizeViews();
@@ -89,6 +90,10 @@ void TForm1::FlipItemClick(QObject* Sender) {
         if (Sender != turn.item) continue;
         BeginCommand();
         TurnSquare(WorkingSurface(), IconSize, turn.turn);
+        // A cursor clicks where it did on its picture.
+        const THotSpot spot = Document.CurrentPage().HotSpot;
+        const TPoint turned = TurnedPoint({spot.X, spot.Y}, IconSize, turn.turn);
+        MoveHotSpot({turned.X, turned.Y});
         BigIconPaint(BigIcon);
         Modified = 1;
         EndCommand(turn.step);

@@ -72,9 +72,11 @@ TRaster MadeFrom(const TRaster& source, int sourceSize, int size, const TSavedLo
     return FitPicture(ResamplePicture(picture, size, size), size, look.Back);
 }
 
-TPage NewPage(int size, TRaster picture) {
+// A page made from another carries its hot spot, scaled.
+TPage NewPage(int size, TRaster picture, THotSpot hotSpot = {}) {
     TPage page;
     page.Size = size;
+    page.HotSpot = hotSpot;
     page.Format = FormatFor(size);
     page.Picture = std::move(picture);
     page.Edited = true;
@@ -177,12 +179,13 @@ void TForm1::AddPageItemClick(QObject*) {
     if (!Application->Questions().AskNewPage(answer, kOfferedSizes)) return;
     if (answer.Size < 1 || answer.Size > kMaxPageSize) return;
     BeginPagesCommand();
-    const TRaster picture = answer.FromCurrent
-                                ? MadeFrom(WorkingSurface(), IconSize, answer.Size, SavedLook())
-                                : TRaster(answer.Size, answer.Size, BackColor);
+    const TPage page =
+        answer.FromCurrent
+            ? NewPage(answer.Size, MadeFrom(WorkingSurface(), IconSize, answer.Size, SavedLook()),
+                      ScaledHotSpot(Document.CurrentPage().HotSpot, IconSize, answer.Size))
+            : NewPage(answer.Size, TRaster(answer.Size, answer.Size, BackColor));
     const std::size_t at = PlaceFor(Document, answer.Size);
-    Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
-                          NewPage(answer.Size, picture));
+    Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at), page);
     Document.Current = at;
     ShowCurrentPage();
     Modified = 1;
@@ -250,11 +253,13 @@ void TForm1::PageSetItemClick(QObject* Sender) {
     }
     const TRaster source = *Document.Pages[largest].Picture;
     const int sourceSize = Document.Pages[largest].Size;
+    const THotSpot sourceSpot = Document.Pages[largest].HotSpot;
     std::size_t current = Document.Current;
     for (const int size : missing) {
         const std::size_t at = PlaceFor(Document, size);
         Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
-                              NewPage(size, MadeFrom(source, sourceSize, size, SavedLook())));
+                              NewPage(size, MadeFrom(source, sourceSize, size, SavedLook()),
+                                      ScaledHotSpot(sourceSpot, sourceSize, size)));
         if (at <= current) ++current;
     }
     Document.Current = current;
@@ -285,6 +290,8 @@ void TForm1::PagesFromPictureItemClick(QObject*) {
         return;
     BeginPagesCommand();
     std::size_t current = Document.Current;
+    // The new sizes click where the page shown does; a page drawn over keeps its own spot.
+    const THotSpot spot = Document.CurrentPage().HotSpot;
     for (const int size : chosen) {
         TRaster made = FitImage(read.Image, size, BackColor);
         if (const std::optional<std::size_t> page = PageOfSize(Document, size)) {
@@ -295,7 +302,7 @@ void TForm1::PagesFromPictureItemClick(QObject*) {
         }
         const std::size_t at = PlaceFor(Document, size);
         Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
-                              NewPage(size, std::move(made)));
+                              NewPage(size, std::move(made), ScaledHotSpot(spot, IconSize, size)));
         if (at <= current) ++current;
     }
     Document.Current = current;

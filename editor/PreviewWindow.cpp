@@ -41,6 +41,7 @@ void TForm1::PreviewItemClick(QObject*) {
 // A stroke changes the surface several times in one event (a figure restores
 // its snapshot, then draws): the preview is drawn once, after the event.
 void TForm1::RefreshPreview() {
+    RefreshTriedCursor();
     if (!PreviewWindow || !PreviewWindow->isVisible() || PreviewPending) return;
     PreviewPending = true;
     QTimer::singleShot(0, PreviewWindow, [this] {

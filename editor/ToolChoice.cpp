@@ -19,9 +19,8 @@ Tool TForm1::CurrentTool() const {
 }
 
 void TForm1::PencilButtonClick(QObject*) {
-    const int cursor = RecordOf(CurrentTool()).cursor;
-    SetControlCursor(BigIcon, cursor);
-    SetControlCursor(SmallIcon, cursor);
+    EndCursorModes();
+    ShowViewCursors();
 }
 
 void TForm1::SelectTool(Tool tool) {

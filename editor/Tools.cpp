@@ -445,6 +445,13 @@ bool IsFigureTool(Tool tool) {
 }
 
 void TForm1::BigIconMouseDown(QObject* Sender, TMouseButton Button, TShiftState, int X, int Y) {
+    // Setting the hot spot, a press draws nothing; a drag begun before goes on.
+    if (SettingHotSpot() && Drawing == 0) {
+        int iconX = 0;
+        int iconY = 0;
+        if (Button == mbLeft && MapToIcon(Sender, X, Y, iconX, iconY)) SetHotSpot(iconX, iconY);
+        return;
+    }
     Modified = 1;
     if (Button != mbLeft && Button != mbRight) return;
     TCanvas& canvas = SurfaceCanvas();

@@ -22,6 +22,7 @@
 #include "raster/Canvas.h"
 
 class QButtonGroup;
+class QCursor;
 class QKeyEvent;
 class QFrame;
 class QScrollBar;
@@ -165,12 +166,37 @@ class TForm1 : public TForm {
     // Рисунок › Шахматка: transparent pixels over a checkerboard in both views.
     void CheckerItemClick(QObject* Sender);
 
+    // Рисунок › Горячая точка and Проверить курсор (editor/CursorCommands.cpp).
+    TMenuItem* HotSpotItem = nullptr;
+    TMenuItem* TryCursorItem = nullptr;
+    void HotSpotItemClick(QObject* Sender);
+    void TryCursorItemClick(QObject* Sender);
+    bool SettingHotSpot() const;
+    bool TryingCursor() const;
+    // Taking a tool ends both.
+    void EndCursorModes();
+    // The current page's hot spot at the icon pixel, as one step; a pixel
+    // outside the page, or the spot it has, changes nothing.
+    void SetHotSpot(int IconX, int IconY);
+    // The current page's hot spot, its mark, label and tried cursor; no step.
+    void MoveHotSpot(THotSpot Spot);
+    // Label3 while the hot spot is being set.
+    void ShowHotSpotLabel();
+    // Each view's cursor: the tool's, a cross while the hot spot is set, the
+    // page itself over the magnified view while it is tried.
+    void ShowViewCursors();
+    // The tried cursor made again from the page as it is now.
+    void RefreshTriedCursor();
+    // The page as a cursor at the magnified view's display scale.
+    QCursor PageCursor();
+
     // Рисунок › Просмотр (editor/PreviewWindow.cpp): made at its first use.
     void PreviewItemClick(QObject* Sender);
     TForm* PreviewWindow = nullptr;
     TImage* PreviewImage = nullptr;
     // After anything the saved file depends on has changed: the icon square,
-    // its size, the transparency option or the second colour.
+    // its size, the transparency option or the second colour. The tried
+    // cursor follows too.
     void RefreshPreview();
 
     // Правка › Отменить and Повторить, and the steps they take back (editor/EditCommands.cpp).
@@ -350,6 +376,11 @@ class TForm1 : public TForm {
     // Where the picture changed since the magnified view last showed it.
     void IconChanged(const TRect& r);
     TRect bigIconStale_{0, 0, 32, 32};
+    // The mark of the hot spot at Spot drawn again or taken away.
+    void HotSpotMarkChanged(THotSpot Spot);
+    // Over the icon pixels of the view just repainted, when the mark is shown.
+    void DrawHotSpotMarkOver(const TRect& Repainted);
+    bool TriedCursorPending = false;
 
     bool PreviewPending = false;
     TPreviewPainter PreviewPainter;

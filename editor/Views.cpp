@@ -57,6 +57,7 @@ void TForm1::BigIconPaint(QObject*) {
     if (GridItem && GridItem->Checked() && Zoom >= TPixelGrid::kMinZoom) {
         DrawPixelGrid(BigIcon->Display(), inView, Zoom);
     }
+    DrawHotSpotMarkOver(inView);
 }
 
 void TForm1::CheckerItemClick(QObject*) {

@@ -296,6 +296,10 @@ std::uint8_t SrgbFromLinear(std::uint16_t linear) {
     return EncodingTable()[linear];
 }
 
+int ScaledPixel(int at, int from, int to) {
+    return static_cast<int>((2 * std::int64_t{at} + 1) * to / (2 * std::int64_t{from}));
+}
+
 TRect FitInSquare(int width, int height, int size) {
     assert(width > 0 && height > 0 && size > 0);
     const std::int64_t w = width;

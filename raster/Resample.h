@@ -17,6 +17,10 @@
 // pixel right and below).
 TRect FitInSquare(int width, int height, int size);
 
+// The pixel of a row of to pixels under the centre of pixel at of a row of
+// from pixels made into it: where a point such as a cursor's hot spot goes.
+int ScaledPixel(int at, int from, int to);
+
 // The source made width × height (each at least 1). Along an axis that
 // shrinks, each new pixel is the average of the source area it covers,
 // weighted by the exact share of each source pixel; where an axis grows by a

@@ -37,3 +37,18 @@ void TurnSquare(TRaster& raster, int size, TSquareTurn turn) {
     }
     raster.Changed();
 }
+
+TPoint TurnedPoint(TPoint point, int size, TSquareTurn turn) {
+    const int last = size - 1;
+    switch (turn) {
+        case TSquareTurn::FlipHorizontal:
+            return {last - point.X, point.Y};
+        case TSquareTurn::FlipVertical:
+            return {point.X, last - point.Y};
+        case TSquareTurn::Clockwise:
+            return {last - point.Y, point.X};
+        case TSquareTurn::CounterClockwise:
+            return {point.Y, last - point.X};
+    }
+    return point;
+}

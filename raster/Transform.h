@@ -8,3 +8,6 @@
 enum class TSquareTurn { FlipHorizontal, FlipVertical, Clockwise, CounterClockwise };
 
 void TurnSquare(TRaster& raster, int size, TSquareTurn turn);
+
+// Where the pixel at point of the square lands after TurnSquare.
+TPoint TurnedPoint(TPoint point, int size, TSquareTurn turn);

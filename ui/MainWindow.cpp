@@ -282,6 +282,13 @@ void TForm1::CreateMenu() {
     CheckerItem->SetChecked(false);
     PreviewItem =
         item(PictureMenu, "Прос&мотр...", kHelpFileAndPictureMenus, &TForm1::PreviewItemClick);
+    PictureMenu->addSeparator();
+    // Both off at every start, and both end when a tool is taken.
+    HotSpotItem = item(PictureMenu, "Горячая &точка", kHelpHotSpot, &TForm1::HotSpotItemClick);
+    HotSpotItem->SetChecked(false);
+    TryCursorItem =
+        item(PictureMenu, "Проверить &курсор", kHelpTryCursor, &TForm1::TryCursorItemClick);
+    TryCursorItem->SetChecked(false);
 
     PagesMenu = AddSubmenu(MainMenu, "Ра&змеры", kHelpPages);
     PagesEnd = PagesMenu->addSeparator();

@@ -168,6 +168,25 @@ TEST_F(DisplayScaleTest, PencilClickOnTheLastDevicePixelOfAPixelDrawsThatPixel) 
     }
 }
 
+// The page tried as the mouse cursor is as large as the view's pixels on the
+// screen, and its hot spot, in the device pixels the window system takes,
+// lies on the hot spot's own pixel.
+TEST_F(DisplayScaleTest, TheTriedCursorClicksWithItsHotSpotPixel) {
+    for (const QPoint spot : {QPoint(5, 7), QPoint(0, 0), QPoint(31, 31), QPoint(30, 1)}) {
+        form().SetHotSpot(spot.x(), spot.y());
+        form().TryCursorItem->trigger();
+        const QCursor tried = form().BigIcon->cursor();
+        const QImage image = tried.pixmap().toImage();
+        EXPECT_EQ(image.width(), std::lround(32 * Ratio()));
+        const QPoint hot = tried.hotSpot();
+        QPoint pixel;
+        ASSERT_TRUE(image.rect().contains(hot)) << Text(hot);
+        ASSERT_TRUE(IconPixelOf(image.pixel(hot), pixel)) << Text(hot);
+        EXPECT_EQ(pixel, spot) << "hot spot " << Text(hot);
+        form().TryCursorItem->trigger();
+    }
+}
+
 // The labels draw their text themselves: a position, an extent, a size, and
 // a text they leave to Qt, each as a plain label on the same spot shows it.
 TEST_F(DisplayScaleTest, ALabelShowsItsTextAsAPlainLabelOnTheSameSpot) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "ScriptedQuestions.h"
+#include "editor/HelpTopics.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/HelpViewer.h"
@@ -101,7 +102,7 @@ TEST_P(RealHelpTopicTest, TopicIsAnAnchorOfTheFileAndIsShownAtTheTop) {
     EXPECT_EQ(questions_->asked.size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTopic, RealHelpTopicTest, ::testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(EveryTopic, RealHelpTopicTest, ::testing::Range(1, kHelpTryCursor + 1));
 
 TEST_F(HelpViewerTest, ContentsAreTheStartOfTheFileEvenAfterATopic) {
     Show(kHelpFile, 9);

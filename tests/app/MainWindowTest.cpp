@@ -172,6 +172,9 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"&Сетка", 8, {Qt::CTRL | Qt::Key_G}},
         {"Ша&хматка", 8, {}},
         {"Прос&мотр...", 8, {}},
+        {"-", 0, {}},
+        {"Горячая &точка", 14, {}},
+        {"Проверить &курсор", 15, {}},
         {"Ра&змеры", 13, {}},
         {"32x32, 24 бита с маской", 13, {}},
         {"-", 0, {}},
@@ -214,6 +217,10 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
     }
     EXPECT_TRUE(form().N32->isCheckable());
     EXPECT_TRUE(form().AlphaChannelItem->isCheckable());
+    for (TMenuItem* mode : {form().HotSpotItem, form().TryCursorItem}) {
+        EXPECT_TRUE(mode->isCheckable());
+        EXPECT_FALSE(mode->Checked()) << "off at start";
+    }
     EXPECT_FALSE(form().AlphaChannelItem->Checked()) << "the 32-bit option is off at start";
     EXPECT_FALSE(form().N15->isCheckable()) << "tool items carry no check marks";
 }

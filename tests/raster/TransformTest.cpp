@@ -58,4 +58,21 @@ TEST(TurnSquare, TellsItsRasterOnceAndClipsTheSize) {
     EXPECT_EQ(changes, 1);
 }
 
+// A cursor's hot spot turns with its picture: the point lands where its pixel does.
+TEST(TurnedPoint, LandsWhereTurnSquarePutsThePixel) {
+    for (const TSquareTurn turn : {TSquareTurn::FlipHorizontal, TSquareTurn::FlipVertical,
+                                   TSquareTurn::Clockwise, TSquareTurn::CounterClockwise}) {
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                TRaster raster(4, 4, clWhite);
+                raster.SetPixel(x, y, clBlack);
+                TurnSquare(raster, 3, turn);
+                const TPoint landed = TurnedPoint({x, y}, 3, turn);
+                EXPECT_EQ(raster.Pixel(landed.X, landed.Y), clBlack)
+                    << static_cast<int>(turn) << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
