@@ -168,9 +168,15 @@ TDocument TDocument::Blank(int size, PageFormat format, std::string fileName) {
 
 TDocument TDocument::OfFile(std::vector<std::uint8_t> file, std::string path, std::size_t current,
                             const TIconPicture& picture, TColor back) {
+    const IconListing listing = ListIcon(file);
+    return OfFile(std::move(file), listing, std::move(path), current, picture, back);
+}
+
+TDocument TDocument::OfFile(std::vector<std::uint8_t> file, const IconListing& listing,
+                            std::string path, std::size_t current, const TIconPicture& picture,
+                            TColor back) {
     TDocument document;
     document.source_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(file));
-    const IconListing listing = ListIcon(*document.source_);
     document.Kind = listing.Type == kCursorFileType ? DocumentKind::Cursor : DocumentKind::Icon;
     document.Pages.reserve(listing.Entries.size());
     for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
@@ -262,7 +268,7 @@ void TDocument::Saved(const TEntriesToSave& save, std::string fileName) {
 TOpenedFile ReadOpenedFile(const std::string& path) {
     TOpenedFile opened;
     opened.Bytes = ReadIconFileBytes(path);
-    IconReadResult read = ReadIcon(opened.Bytes);
+    IconReadResult read = ReadIcon(opened.Bytes, opened.Listing);
     if (!read.Error.empty()) throw EIconLoadError(path, read.Error);
     opened.Index = read.Entry;
     opened.Picture = std::move(read.Picture);

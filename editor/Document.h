@@ -106,6 +106,10 @@ class TDocument {
     // already decoded as picture (drawn over back).
     static TDocument OfFile(std::vector<std::uint8_t> file, std::string path, std::size_t current,
                             const TIconPicture& picture, TColor back);
+    // The same with the file's listing made already (ListIcon's).
+    static TDocument OfFile(std::vector<std::uint8_t> file, const IconListing& listing,
+                            std::string path, std::size_t current, const TIconPicture& picture,
+                            TColor back);
 
     std::vector<TPage> Pages;
     std::size_t Current = 0;
@@ -160,6 +164,7 @@ class TDocument {
 // The file Open reads, with the entry Open shows, as the reader chose it.
 struct TOpenedFile {
     std::vector<std::uint8_t> Bytes;
+    IconListing Listing;
     std::size_t Index = 0;
     TIconPicture Picture;  // empty for a valid file that holds no picture
 };

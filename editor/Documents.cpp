@@ -123,7 +123,7 @@ bool TForm1::OpenIcon(QObject*) {
     // command here, with nothing changed.
     const std::string path = LocalPath(OpenDialog->FileName);
     TOpenedFile file = ReadOpenedFile(path);
-    return OpenFileAt(path, std::move(file.Bytes), file.Index, file.Picture);
+    return OpenFileAt(path, std::move(file.Bytes), file.Index, file.Picture, file.Listing);
 }
 
 namespace {
@@ -180,7 +180,7 @@ void TForm1::OpenEntryItemClick(QObject* Sender) {
 }
 
 bool TForm1::OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes, std::size_t Index,
-                        const TIconPicture& Icon) {
+                        const TIconPicture& Icon, const std::optional<IconListing>& Listing) {
     if (Icon.IsEmpty()) {
         ShowNotice(
             "Не удалось загрузить файл, возможно он имеет\r"
@@ -196,7 +196,9 @@ bool TForm1::OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes
             0);
         return false;
     }
-    BecomeDocument(TDocument::OfFile(std::move(Bytes), Path, Index, Icon, BackColor));
+    BecomeDocument(Listing
+                       ? TDocument::OfFile(std::move(Bytes), *Listing, Path, Index, Icon, BackColor)
+                       : TDocument::OfFile(std::move(Bytes), Path, Index, Icon, BackColor));
     if (Document.ClampedHotSpots > 0)
         ShowNotice("Горячая точка курсора лежала за краем рисунка и перенесена на край.", 0,
                    QString("Файл «%1».").arg(ShownFileName(QtFileName(Path))));

@@ -243,8 +243,9 @@ class TForm1 : public TForm {
     void OpenEntryItemClick(QObject* Sender);
     // The file at path becomes the document with the entry at index current,
     // decoded as icon; false when that picture is refused (and said why).
+    // Listing is the file's, where the reader made it already.
     bool OpenFileAt(const std::string& Path, std::vector<std::uint8_t> Bytes, std::size_t Index,
-                    const TIconPicture& Icon);
+                    const TIconPicture& Icon, const std::optional<IconListing>& Listing = {});
     // The one way a document replaces the one shown: New, Open and Import
     // end here. The unsaved mark stays as it was.
     void BecomeDocument(TDocument Next);

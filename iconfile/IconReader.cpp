@@ -215,10 +215,10 @@ void ReadEntry(const TBytes& file, std::uint64_t index, std::uint64_t directoryE
 
     std::optional<TEntry> entry;
     try {
-        const std::string number = std::to_string(index + 1);
         if (info.Offset < directoryEnd)
-            Refuse("изображение " + number + " начинается внутри каталога");
-        if (!info.InFile) Refuse("изображение " + number + " выходит за конец файла");
+            Refuse("изображение " + std::to_string(index + 1) + " начинается внутри каталога");
+        if (!info.InFile)
+            Refuse("изображение " + std::to_string(index + 1) + " выходит за конец файла");
         TEntry read{.Data = file.Slice(info.Offset, info.Size), .Bitmap = {}};
         if (HasPngSignature(read.Data.Span())) {
             info.Format = IconEntryFormat::Png;
@@ -389,11 +389,9 @@ TIconPicture Decode(const TEntry& entry) {
     return std::move(*picture);
 }
 
-}  // namespace
-
-IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
+// ReadIcon's choice among the entries listed.
+IconReadResult ChooseAndDecode(const TDirectory& directory) {
     try {
-        const TDirectory directory = ReadDirectory(TBytes(file));
         const auto& entries = directory.Entries;
         if (entries.empty()) return {};
         // An entry this reader cannot take (a size past 256, RLE, a damaged
@@ -432,6 +430,26 @@ IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
         }
         Refuse(*firstRefusal);
     } catch (const TRefusal& refusal) {
+        return {TIconPicture{}, refusal.Reason};
+    }
+}
+
+}  // namespace
+
+IconReadResult ReadIcon(std::span<const std::uint8_t> file) {
+    IconListing listing;
+    return ReadIcon(file, listing);
+}
+
+IconReadResult ReadIcon(std::span<const std::uint8_t> file, IconListing& listing) {
+    try {
+        TDirectory directory = ReadDirectory(TBytes(file));
+        IconReadResult read = ChooseAndDecode(directory);
+        listing = std::move(directory.Listing);
+        return read;
+    } catch (const TRefusal& refusal) {
+        listing = IconListing{};
+        listing.Error = refusal.Reason;
         return {TIconPicture{}, refusal.Reason};
     }
 }

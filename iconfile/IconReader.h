@@ -55,5 +55,8 @@ struct IconListing {
 // Lists every entry of the file in file order, decoding no pixels.
 IconListing ListIcon(std::span<const std::uint8_t> file);
 
+// ReadIcon, giving the listing it chose from too (ListIcon's).
+IconReadResult ReadIcon(std::span<const std::uint8_t> file, IconListing& listing);
+
 // Decodes the entry at index of ListIcon's list, whatever its size.
 IconReadResult ReadIconEntry(std::span<const std::uint8_t> file, std::size_t index);

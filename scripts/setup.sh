@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
+  # Qt's SVG reader, so the tests see an SVG refused as a format that reads other files.
+  libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libxcb1-dev
   xvfb xauth xdotool x11-utils x11-xkb-utils libx11-dev libxtst-dev libxdamage-dev xclip
   imagemagick icoutils python3 python3-pil python3-xlib python3-gi gir1.2-gdkpixbuf-2.0

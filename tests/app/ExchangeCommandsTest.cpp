@@ -188,6 +188,9 @@ const RefusedCase kRefusedCases[] = {
     {"truncated.jpg", "рисунок повреждён или обрезан"},
     {"icon.ico",
      "рисунки формата ICO не принимаются, только BMP, GIF, JPEG, PBM, PGM, PNG, PPM, XBM, XPM"},
+    // Refused before its reader could open the FIFO it names.
+    {"fifo.svg",
+     "рисунки формата SVG не принимаются, только BMP, GIF, JPEG, PBM, PGM, PNG, PPM, XBM, XPM"},
     {"empty.png", "файл пуст"},
     {"notimage.png", "это не рисунок или его формат не поддерживается"},
     {"missing.png", "файл не найден"},

@@ -9,6 +9,7 @@ so those two come from the small writer below, and Pillow reads them back to
 check that they hold the intended pixels.
 """
 
+import os
 import struct
 import sys
 import zlib
@@ -154,6 +155,12 @@ def main():
         f.write(b"BM" + struct.pack("<IHHI", 14 + 40 + 64, 0, 0, 14 + 40) +
                 struct.pack("<IiiHHIIiiII", 40, 10000, 10000, 1, 24, 0, 0, 0, 0, 0, 0) +
                 bytes(64))
+    # An SVG naming a FIFO beside it, which a reader of the picture would wait on for ever.
+    os.mkfifo(f"{folder}/pipe")
+    with open(f"{folder}/fifo.svg", "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" '
+                'xmlns:xlink="http://www.w3.org/1999/xlink" width="16" height="16">'
+                '<image xlink:href="pipe" width="16" height="16"/></svg>\n')
     # 2 GiB of compressed zeros after the last row of a 32 x 32 picture.
     hostile_make_files.write_trailing_png(f"{folder}/trailing.png")
 
