@@ -123,6 +123,28 @@ TEST_F(HotSpotTest, TheMarkIsInTheViewOnlyAndFollowsTheSpot) {
             ASSERT_EQ(form().WorkingSurface().Pixel(x, y), picture.Pixel(x, y));
 }
 
+// On a large page scrolled in the magnified view, the click and the mark
+// both count from the first pixel shown.
+TEST_F(HotSpotTest, OnAScrolledPageTheMarkSitsOnThePixelClicked) {
+    questions().AnswerNewPage(256, false);
+    form().AddPageItem->trigger();
+    form().Zoom = 4;
+    form().ResizeViews();
+    form().ScrollBigIcon({100, 60}, false);
+    ASSERT_EQ(form().Scroll, (TPoint{100, 60}));
+    form().HotSpotItem->trigger();
+    Click(form().BigIcon, Qt::LeftButton, {10 * 4 + 1, 7 * 4 + 1});
+    EXPECT_EQ(Spot(), (THotSpot{110, 67}));
+    const TDisplayImage& display = form().BigIcon->Display();
+    EXPECT_EQ(display.Pixel(10 * 4 + 2, 7 * 4 + 2), THotSpotMark::kLine);
+    form().ScrollBigIcon({0, 0}, false);
+    form().ScrollBigIcon({100, 60}, false);
+    EXPECT_EQ(display.Pixel(10 * 4 + 2, 7 * 4 + 2), THotSpotMark::kLine) << "drawn again";
+    form().ScrollBigIcon({104, 60}, false);
+    EXPECT_EQ(display.Pixel(6 * 4 + 2, 7 * 4 + 2), THotSpotMark::kLine) << "moved with the page";
+    EXPECT_EQ(display.Pixel(10 * 4 + 2, 7 * 4 + 2), form().BackColor) << "none left behind";
+}
+
 TEST_F(HotSpotTest, TakingAToolEndsBothModesAndGivesItsCursorBack) {
     form().HotSpotItem->trigger();
     form().TryCursorItem->trigger();
