@@ -227,6 +227,13 @@ void TDocument::TakeCurrentPage(const TRaster& surface) {
     page.Picture = surface;
 }
 
+void TDocument::SetCurrentPageSize(int size) {
+    TPage& page = CurrentPage();
+    if (page.Size == size) return;
+    page.Size = size;
+    page.Edited = true;
+}
+
 TEntriesToSave TDocument::EntriesToSave(const TSavedLook& look) const {
     TEntriesToSave save;
     save.Entries.reserve(Pages.size());

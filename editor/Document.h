@@ -133,6 +133,9 @@ class TDocument {
     // The surface is the current page's picture now; the page counts as
     // edited where its square differs from before.
     void TakeCurrentPage(const TRaster& surface);
+    // The current page is size × size now, as Преобразовать к makes it: an
+    // entry as read no longer is what it shows.
+    void SetCurrentPageSize(int size);
 
     // Every page in order: an untouched one as it was read, an edited one
     // encoded in its format; the current page as TakeCurrentPage last took

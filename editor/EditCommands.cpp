@@ -33,6 +33,7 @@ void TForm1::ShowPicture(const PictureState& State) {
         return;
     }
     IconSize = State.iconSize;
+    Document.SetCurrentPageSize(IconSize);
     Zoom = State.zoom;
     ResizeViews();
     ShowIconSize();

@@ -33,6 +33,7 @@ void TForm1::N10Click(QObject* Sender) {
     }
     MoveHotSpot(ScaledHotSpot(Document.CurrentPage().HotSpot, IconSize, newSize));
     IconSize = newSize;
+    Document.SetCurrentPageSize(newSize);
     Zoom = 256 / newSize;
     ResizeViews();
     ShowIconSize();

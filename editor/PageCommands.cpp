@@ -293,8 +293,11 @@ void TForm1::PagesFromPictureItemClick(QObject*) {
     // The new sizes click where the page shown does; a page drawn over keeps its own spot.
     const THotSpot spot = Document.CurrentPage().HotSpot;
     for (const int size : chosen) {
-        TRaster made = FitImage(read.Image, size, BackColor);
-        if (const std::optional<std::size_t> page = PageOfSize(Document, size)) {
+        const std::optional<std::size_t> page = PageOfSize(Document, size);
+        // A page that keeps alpha takes the picture's exactly.
+        const PageFormat format = page ? Document.Pages[*page].Format : FormatFor(size);
+        TRaster made = FitImage(read.Image, size, BackColor, format != PageFormat::Masked24);
+        if (page) {
             TPage& replaced = Document.Pages[*page];
             replaced.Picture = std::move(made);
             replaced.Edited = true;

@@ -2,6 +2,7 @@
 // The pages of a document: making one current, editing any size in the
 // window, the Размеры commands as steps, and what Save writes of them.
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -192,6 +193,55 @@ TEST_F(PagesTest, WindowsSetOnANew32GivesFiveSizesInOneStep) {
     EXPECT_EQ(form().UndoItem->text(), "&Отменить: набор для Windows") << "nothing was missing";
 }
 
+// Sizes from a picture: pages of the chosen sizes replaced after the
+// unsaved-drawing question, new ones added, all one step; a page that
+// keeps alpha takes the picture's.
+TEST_F(PagesTest, SizesFromAPictureReplaceThoseAfterTheQuestion) {
+    // Opaque red on the left, blue at alpha 100 on the right.
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(QColor(0, 0, 255, 100));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) image.setPixelColor(x, y, QColor(255, 0, 0));
+    const QString picture = folder_.filePath("picture.png");
+    ASSERT_TRUE(image.save(picture));
+    const TColor drawn = RGB(10, 20, 30);
+    FillIcon(drawn);
+    form().Modified = 1;
+
+    questions().AnswerOpen(picture);
+    questions().AnswerSizes({32, 256});
+    questions().AnswerMessage(IDCANCEL);
+    form().PagesFromPictureItem->trigger();
+    EXPECT_EQ(form().Document.Pages.size(), 1u) << "cancelled at the question";
+    EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), drawn);
+
+    questions().AnswerOpen(picture);
+    questions().AnswerSizes({32, 256});
+    questions().AnswerMessage(IDNO);
+    form().PagesFromPictureItem->trigger();
+    ASSERT_EQ(form().Document.Pages.size(), 2u);
+    EXPECT_EQ(form().Document.Current, 0u);
+    EXPECT_EQ(form().IconSize, 32);
+    EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), RGB(255, 0, 0));
+    EXPECT_TRUE(IsTransparent(form().WorkingSurface().Pixel(31, 0))) << "the mask's threshold";
+    const TPage& large = form().Document.Pages[1];
+    EXPECT_EQ(large.Format, PageFormat::Png);
+    EXPECT_EQ(large.Picture->Pixel(255, 0), WithAlpha(RGB(0, 0, 255), 100));
+    EXPECT_EQ(form().UndoItem->text(), "&Отменить: размеры из рисунка");
+
+    // Only new sizes: nothing drawn is lost, nothing asked.
+    questions().AnswerOpen(picture);
+    questions().AnswerSizes({48});
+    form().PagesFromPictureItem->trigger();
+    EXPECT_EQ(form().Document.Pages.size(), 3u);
+    EXPECT_EQ(questions().unexpected, 0);
+
+    form().UndoItem->trigger();
+    form().UndoItem->trigger();
+    EXPECT_EQ(form().Document.Pages.size(), 1u);
+    EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), drawn);
+}
+
 TEST_F(PagesTest, AddedPageIsCurrentInSizeOrderAndRemovedAgain) {
     struct Case {
         int size;
@@ -274,6 +324,25 @@ TEST_F(PagesTest, FormatOfThePageIsWhatSaveWrites) {
     EXPECT_EQ(IconLayout::Get(entry, IconLayout::DirectoryEntry::BitCount), 32u);
     form().UndoItem->trigger();
     EXPECT_TRUE(form().PngItem->isChecked());
+}
+
+// Преобразовать к changes the size of the page it acts on: Save writes the
+// documented file of the new size, and a page of that size beside it in the
+// menu tells so.
+TEST_F(PagesTest, ConvertedPageIsSavedAtItsNewSize) {
+    FillIcon(RGB(7, 7, 7));
+    form().N10->trigger();
+    EXPECT_EQ(form().Document.CurrentPage().Size, 16);
+    const QString path = folder_.filePath("converted.ico");
+    questions().AnswerSave(path);
+    form().N4->trigger();
+    EXPECT_EQ(Get(path).size(), 894u);
+    form().ShowPages();
+    EXPECT_EQ(form().PageItems[0]->text(), "16x16, 24 бита с маской");
+    form().UndoItem->trigger();
+    EXPECT_EQ(form().Document.CurrentPage().Size, 32);
+    form().N3->trigger();
+    EXPECT_EQ(Get(path).size(), 3262u);
 }
 
 // A 256 page fits at 1 and scrolls when magnified; the small view shows the
