@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cli/Terminal.h"
+#include "iconfile/BmpFile.h"
 #include "iconfile/IconLoader.h"
 #include "iconfile/IconReader.h"
 #include "iconfile/PngEntry.h"
@@ -85,6 +86,10 @@ TRgbaPicture ReadPng(const std::string& path, std::span<const std::uint8_t> byte
 TRgbaPicture DecodePicture(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) Refuse(path, "файл пуст");
     if (HasPngSignature(bytes)) return ReadPng(path, bytes);
+    // Qt's BMP reader takes one far past its limit for no BMP at all.
+    const std::optional<std::uint64_t> bmpPixels = BmpFilePixels(bytes);
+    if (bmpPixels && *bmpPixels > static_cast<std::uint64_t>(PixelLimit()))
+        Refuse(path, "рисунок слишком большой");
     const TQuietQt quiet;
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));

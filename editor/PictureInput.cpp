@@ -4,6 +4,7 @@
 #include <QImage>
 #include <span>
 
+#include "iconfile/BmpFile.h"
 #include "iconfile/IconLoader.h"
 #include "iconfile/PngEntry.h"
 #include "platform/Dialogs.h"
@@ -39,6 +40,10 @@ TReadPicture ReadPictureBytes(const QByteArray& bytes) {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              static_cast<std::size_t>(bytes.size()));
     if (HasPngSignature(data)) return ReadPng(data);
+    // Qt's BMP reader takes one far past its limit for no BMP at all.
+    const std::optional<std::uint64_t> bmpPixels = BmpFilePixels(data);
+    if (bmpPixels && *bmpPixels > static_cast<std::uint64_t>(PictureLimitPixels()))
+        return {{}, kPictureTooLarge};
     return ReadPicture(bytes);
 }
 

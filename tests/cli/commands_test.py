@@ -276,6 +276,10 @@ class UnreadableInputTest(ScratchTest):
             (str(self.write("text.png", b"hello, world\n")), "это не рисунок"),
             (str(self.write("cut.png", png[:len(png) // 2])), "рисунок повреждён или обрезан"),
             (str(self.write("lost.ico", lost)), "изображение 1 выходит за конец файла"),
+            # A header of 40 000 x 40 000, which Qt's reader takes for no BMP at all.
+            (str(self.write("huge.bmp", b"BM" + struct.pack("<IHHI", 118, 0, 0, 54) +
+                            struct.pack("<IiiHHIIiiII", 40, 40000, 40000, 1, 24, 0, 0, 0, 0,
+                                        0, 0) + bytes(64))), "рисунок слишком большой"),
         ]
         old = self.write("out.ico", b"the bytes before")
         for path, reason in cases:

@@ -153,7 +153,7 @@ def main():
                 chunk(b"IDAT", zlib.compress(bytes(64))) + chunk(b"IEND", b""))
     with open(f"{folder}/huge.bmp", "wb") as f:
         f.write(b"BM" + struct.pack("<IHHI", 14 + 40 + 64, 0, 0, 14 + 40) +
-                struct.pack("<IiiHHIIiiII", 40, 10000, 10000, 1, 24, 0, 0, 0, 0, 0, 0) +
+                struct.pack("<IiiHHIIiiII", 40, 40000, 40000, 1, 24, 0, 0, 0, 0, 0, 0) +
                 bytes(64))
     # An SVG naming a FIFO beside it, which a reader of the picture would wait on for ever.
     os.mkfifo(f"{folder}/pipe")
