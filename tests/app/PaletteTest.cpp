@@ -203,6 +203,17 @@ TEST_F(PaletteTest, TheTransparentSwatchGivesTheLeftButtonAHole) {
     }
 }
 
+// The swatch's panel is an addition: it covers none of the documented ones.
+TEST_F(PaletteTest, TheTransparentSwatchTakesOnlyTheFreeCorner) {
+    const QRect panel = form().TransparentPanel->geometry();
+    EXPECT_TRUE(form().TransparentPanel->parentWidget()->rect().contains(panel));
+    for (const QWidget* documented : std::initializer_list<const QWidget*>{
+             form().Panel1, form().Panel2, form().GroupBox1, form().GroupBox2}) {
+        EXPECT_FALSE(panel.intersects(documented->geometry()))
+            << documented->objectName().toStdString();
+    }
+}
+
 // Qt's own colour dialog, answered through its widgets: alpha comes back when
 // it is offered, and only then.
 TEST(PaletteColourDialog, RealDialogReturnsTheChosenColour) {
