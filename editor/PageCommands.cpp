@@ -66,10 +66,14 @@ PageFormat FormatFor(int size) {
 }
 
 // The page made size × size from the top-left sourceSize square of source:
-// area averaging down, whole pixels repeated up.
-TRaster MadeFrom(const TRaster& source, int sourceSize, int size, const TSavedLook& look) {
-    const TRgbaPicture picture = ExportPicture(source, sourceSize, look.UseTransparency, look.Back);
-    return FitPicture(ResamplePicture(picture, size, size), size, look.Back);
+// area averaging down, whole pixels repeated up; alpha passes on exactly
+// between pages that keep it.
+TRaster MadeFrom(const TRaster& source, int sourceSize, PageFormat sourceFormat, int size,
+                 const TSavedLook& look) {
+    const TRgbaPicture picture = ExportPicture(source, sourceSize, look.UseTransparency, look.Back,
+                                               sourceFormat != PageFormat::Masked24);
+    return FitPicture(ResamplePicture(picture, size, size), size, look.Back,
+                      FormatFor(size) != PageFormat::Masked24);
 }
 
 // A page made from another carries its hot spot, scaled.
@@ -181,7 +185,9 @@ void TForm1::AddPageItemClick(QObject*) {
     BeginPagesCommand();
     const TPage page =
         answer.FromCurrent
-            ? NewPage(answer.Size, MadeFrom(WorkingSurface(), IconSize, answer.Size, SavedLook()),
+            ? NewPage(answer.Size,
+                      MadeFrom(WorkingSurface(), IconSize, Document.CurrentPage().Format,
+                               answer.Size, SavedLook()),
                       ScaledHotSpot(Document.CurrentPage().HotSpot, IconSize, answer.Size))
             : NewPage(answer.Size, TRaster(answer.Size, answer.Size, BackColor));
     const std::size_t at = PlaceFor(Document, answer.Size);
@@ -253,13 +259,15 @@ void TForm1::PageSetItemClick(QObject* Sender) {
     }
     const TRaster source = *Document.Pages[largest].Picture;
     const int sourceSize = Document.Pages[largest].Size;
+    const PageFormat sourceFormat = Document.Pages[largest].Format;
     const THotSpot sourceSpot = Document.Pages[largest].HotSpot;
     std::size_t current = Document.Current;
     for (const int size : missing) {
         const std::size_t at = PlaceFor(Document, size);
-        Document.Pages.insert(Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
-                              NewPage(size, MadeFrom(source, sourceSize, size, SavedLook()),
-                                      ScaledHotSpot(sourceSpot, sourceSize, size)));
+        Document.Pages.insert(
+            Document.Pages.begin() + static_cast<std::ptrdiff_t>(at),
+            NewPage(size, MadeFrom(source, sourceSize, sourceFormat, size, SavedLook()),
+                    ScaledHotSpot(sourceSpot, sourceSize, size)));
         if (at <= current) ++current;
     }
     Document.Current = current;

@@ -242,6 +242,25 @@ TEST_F(PagesTest, SizesFromAPictureReplaceThoseAfterTheQuestion) {
     EXPECT_EQ(form().WorkingSurface().Pixel(0, 0), drawn);
 }
 
+// A page made from one that keeps alpha keeps it where its format does: the
+// 256 of the Windows set is PNG, the 16 has a mask.
+TEST_F(PagesTest, MadeSizesTakeTheAlphaTheirFormatKeeps) {
+    FillIcon(RGB(40, 50, 60));
+    form().AlphaChannelItem->trigger();
+    const TColor faint = WithAlpha(RGB(200, 0, 0), 100);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) form().WorkingSurface().SetPixel(x, y, faint);
+    form().WindowsSetItem->trigger();
+    ASSERT_EQ(form().Document.Pages.size(), 5u);
+    const TPage& large = form().Document.Pages[4];
+    ASSERT_EQ(large.Size, 256);
+    EXPECT_EQ(large.Picture->Pixel(15, 15), faint) << "repeated exactly";
+    EXPECT_EQ(large.Picture->Pixel(16, 16), RGB(40, 50, 60));
+    const TPage& small = form().Document.Pages[0];
+    ASSERT_EQ(small.Size, 16);
+    EXPECT_TRUE(IsTransparent(small.Picture->Pixel(0, 0))) << "below half: a hole";
+}
+
 TEST_F(PagesTest, AddedPageIsCurrentInSizeOrderAndRemovedAgain) {
     struct Case {
         int size;
