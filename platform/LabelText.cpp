@@ -80,62 +80,84 @@ QImage Blank(const QSize& size, qreal ratio, QRgb fill) {
 const QImage& TLabelText::Compose(const QLabel& label, const QImage& background) {
     static const QImage kNone;
     if (background.isNull() || background.format() != QImage::Format_RGB32) return kNone;
-    if (state_ != State::Unchecked && ratio_ != background.devicePixelRatio())
+    const qreal ratio = background.devicePixelRatio();
+    const QRgb fill = background.pixel(0, 0);
+    if (state_ != State::Unchecked && (face_->ratio != ratio || face_->fill != fill))
         state_ = State::Unchecked;
     if (state_ == State::Unchecked) {
         composed_ = {};
-        state_ = Check(label, background) ? State::Usable : State::Unusable;
+        face_ = FaceFor(label, ratio, fill);
+        state_ = face_->usable ? State::Usable : State::Unusable;
     }
     if (state_ != State::Usable || !PlainLeftAligned(label)) return kNone;
+    Face& face = *face_;
     const QString text = label.text();
     if (background.cacheKey() != backgroundKey_) {
         backgroundKey_ = background.cacheKey();
         composed_ = {};
-        const QRgb fill = background.pixel(0, 0);
         plainBackground_ = AllOneColour(background, fill);
-        if (plainBackground_ && fill != fill_) {
-            pieces_.clear();
-            fill_ = fill;
-        }
     } else if (!composed_.isNull() && text == composedText_) {
         return composed_;
     }
     composedText_ = text;
     composed_ = background.copy();
-    if (plainBackground_ && piecesExact_ && Assemble(label, text, composed_, nullptr))
+    if (plainBackground_ && face.piecesExact && Assemble(face, label, text, composed_))
         return composed_;
     QGlyphRun run;
-    if (!Layout(text, run)) {
+    if (!Layout(face, text, run)) {
         composed_ = {};
         return kNone;
     }
     composed_ = background.copy();
     QPainter painter(&composed_);
-    Paint(painter, label, run);
+    Paint(face, painter, label, run);
     return composed_;
 }
 
-bool TLabelText::Check(const QLabel& label, const QImage& background) {
-    ratio_ = background.devicePixelRatio();
+std::shared_ptr<TLabelText::Face> TLabelText::FaceFor(const QLabel& label, qreal ratio, QRgb fill) {
+    // Labels alike share their check and their pieces: the check draws every
+    // pair of characters twice, which several labels at every start would feel.
+    static QHash<QString, std::weak_ptr<Face>> faces;
+    const QString key = QString("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(label.font().key())
+                            .arg(label.palette().brush(label.foregroundRole()).color().rgba())
+                            .arg(label.isEnabled())
+                            .arg(label.height())
+                            .arg(int(label.alignment()))
+                            .arg(int(label.layoutDirection()))
+                            .arg(ratio)
+                            .arg(fill)
+                            .arg(quintptr(label.style()));
+    std::weak_ptr<Face>& known = faces[key];
+    if (std::shared_ptr<Face> face = known.lock()) return face;
+    auto face = std::make_shared<Face>();
+    face->ratio = ratio;
+    face->fill = fill;
+    face->usable = Check(*face, label);
+    known = face;
+    return face;
+}
+
+bool TLabelText::Check(Face& face, const QLabel& label) {
     if (!PlainLeftAligned(label)) return false;
-    font_ = QRawFont::fromFont(label.font());
-    if (!font_.isValid()) return false;
+    face.font = QRawFont::fromFont(label.font());
+    if (!face.font.isValid()) return false;
     for (int i = 0; i < kLetters; ++i) {
-        const QList<quint32> glyph = font_.glyphIndexesForString(QString(QChar(kAlphabet[i])));
+        const QList<quint32> glyph = face.font.glyphIndexesForString(QString(QChar(kAlphabet[i])));
         if (glyph.size() != 1 || glyph[0] == 0) return false;
-        glyphs_[i] = glyph[0];
-        advances_[i] = font_.advancesForGlyphIndexes(glyph)[0].x();
+        face.glyphs[i] = glyph[0];
+        face.advances[i] = face.font.advancesForGlyphIndexes(glyph)[0].x();
     }
     const Qt::Alignment align = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
-    baseline_ = Baseline(QFontMetricsF(label.font()), align, label.height());
+    face.baseline = Baseline(QFontMetricsF(label.font()), align, label.height());
 
     // The style's drawing and this one of every pair, over one colour.
     const QString probe = EveryPair();
     QGlyphRun run;
-    if (!Layout(probe, run)) return false;
+    if (!Layout(face, probe, run)) return false;
     const QSize size(qCeil(run.positions().back().x()) + 64, label.height());
-    const QRgb fill = background.isNull() ? qRgb(255, 255, 255) : background.pixel(0, 0);
-    QImage expected = Blank(size, ratio_, fill);
+    const QRgb fill = face.fill;
+    QImage expected = Blank(size, face.ratio, fill);
     {
         QPainter painter(&expected);
         painter.setFont(label.font());
@@ -143,26 +165,21 @@ bool TLabelText::Check(const QLabel& label, const QImage& background) {
                                     label.palette(), label.isEnabled(), probe,
                                     label.foregroundRole());
     }
-    QImage drawn = Blank(size, ratio_, fill);
+    QImage drawn = Blank(size, face.ratio, fill);
     {
         QPainter painter(&drawn);
-        Paint(painter, label, run);
+        Paint(face, painter, label, run);
     }
     if (drawn != expected) return false;
 
-    // The same pairs from pieces, where no two glyphs meet: the pixels where
-    // they do are taken from the style's drawing.
-    pieces_.clear();
-    fill_ = fill;
-    piecesExact_ = ratio_ == std::floor(ratio_);
-    if (piecesExact_) {
-        QImage assembled = Blank(size, ratio_, fill);
-        piecesExact_ = Assemble(label, probe, assembled, &expected) && assembled == expected;
-    }
+    // Pieces are cut as texts need them: checking them all here would draw
+    // hundreds at every start. Whole device pixels only: a fraction of a
+    // logical pixel is not one of a device pixel.
+    face.piecesExact = face.ratio == std::floor(face.ratio);
     return true;
 }
 
-bool TLabelText::Layout(const QString& text, QGlyphRun& run) const {
+bool TLabelText::Layout(const Face& face, const QString& text, QGlyphRun& run) {
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(text.size());
@@ -171,46 +188,46 @@ bool TLabelText::Layout(const QString& text, QGlyphRun& run) const {
     for (const QChar c : text) {
         const int letter = LetterOf(c);
         if (letter < 0) return false;
-        glyphs.push_back(glyphs_[letter]);
+        glyphs.push_back(face.glyphs[letter]);
         positions.push_back({x, 0});
-        x += advances_[letter];
+        x += face.advances[letter];
     }
-    run.setRawFont(font_);
+    run.setRawFont(face.font);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     return true;
 }
 
-const TLabelText::Piece& TLabelText::PieceAt(const QLabel& label, int letter, int sixtyFourths) {
+const TLabelText::Piece& TLabelText::PieceAt(Face& face, const QLabel& label, int letter,
+                                             int sixtyFourths) {
     const int key = letter * 64 + sixtyFourths;
-    const auto found = pieces_.constFind(key);
-    if (found != pieces_.constEnd()) return *found;
-    const int width = kMargin + qCeil(advances_[letter]) + kMargin;
-    QImage alone = Blank(QSize(width, label.height()), ratio_, fill_);
+    const auto found = face.pieces.constFind(key);
+    if (found != face.pieces.constEnd()) return *found;
+    const int width = kMargin + qCeil(face.advances[letter]) + kMargin;
+    QImage alone = Blank(QSize(width, label.height()), face.ratio, face.fill);
     QGlyphRun run;
-    run.setRawFont(font_);
-    run.setGlyphIndexes({glyphs_[letter]});
-    run.setPositions({{kMargin + sixtyFourths / (64.0 * ratio_), 0}});
+    run.setRawFont(face.font);
+    run.setGlyphIndexes({face.glyphs[letter]});
+    run.setPositions({{kMargin + sixtyFourths / (64.0 * face.ratio), 0}});
     {
         QPainter painter(&alone);
-        Paint(painter, label, run);
+        Paint(face, painter, label, run);
     }
     Piece piece;
     for (int y = 0; y < alone.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
         for (int x = 0; x < alone.width(); ++x)
-            if (row[x] != fill_) piece.ink |= QRect(x, y, 1, 1);
+            if (row[x] != face.fill) piece.ink |= QRect(x, y, 1, 1);
     }
     if (!piece.ink.isNull()) {
         piece.clipped = piece.ink.left() == 0 || piece.ink.right() == alone.width() - 1;
         piece.image = alone.copy(piece.ink);
     }
-    piece.ink.translate(-qRound(kMargin * ratio_), 0);
-    return *pieces_.insert(key, piece);
+    piece.ink.translate(-qRound(kMargin * face.ratio), 0);
+    return *face.pieces.insert(key, piece);
 }
 
-bool TLabelText::Assemble(const QLabel& label, const QString& text, QImage& into,
-                          const QImage* truth) {
+bool TLabelText::Assemble(Face& face, const QLabel& label, const QString& text, QImage& into) {
     auto* const bits = reinterpret_cast<QRgb*>(into.bits());
     const qsizetype stride = into.bytesPerLine() / 4;
     const int width = into.width();
@@ -220,13 +237,13 @@ bool TLabelText::Assemble(const QLabel& label, const QString& text, QImage& into
     for (const QChar c : text) {
         const int letter = LetterOf(c);
         if (letter < 0) return false;
-        const qreal device = x * ratio_;
+        const qreal device = x * face.ratio;
         const int whole = qFloor(device);
         const qreal fraction = (device - whole) * 64;
         const int sixtyFourths = qRound(fraction);
         // Advances are in 64ths of a pixel; anything else is no longer exact.
         if (std::abs(fraction - sixtyFourths) > 1e-9 || sixtyFourths == 64) return false;
-        const Piece& piece = PieceAt(label, letter, sixtyFourths);
+        const Piece& piece = PieceAt(face, label, letter, sixtyFourths);
         if (piece.clipped || piece.image.height() > into.height()) return false;
         const int left = whole + piece.ink.left();
         const int first = std::max(0, -left);
@@ -238,25 +255,22 @@ bool TLabelText::Assemble(const QLabel& label, const QString& text, QImage& into
             const auto* from = reinterpret_cast<const QRgb*>(piece.image.constScanLine(y));
             QRgb* to = bits + intoY * stride + left;
             for (int column = first; column < shared; ++column) {
-                if (from[column] == fill_) continue;
-                if (to[column] != fill_) {
-                    if (!truth) return false;
-                    to[column] = truth->pixel(left + column, intoY);
-                    continue;
-                }
+                if (from[column] == face.fill) continue;
+                if (to[column] != face.fill) return false;
                 to[column] = from[column];
             }
             if (shared < last)
                 std::memcpy(to + shared, from + shared, (last - shared) * sizeof *to);
         }
         inkEnd = std::max(inkEnd, left + piece.image.width());
-        x += advances_[letter];
+        x += face.advances[letter];
     }
     return true;
 }
 
-void TLabelText::Paint(QPainter& painter, const QLabel& label, const QGlyphRun& run) const {
+void TLabelText::Paint(const Face& face, QPainter& painter, const QLabel& label,
+                       const QGlyphRun& run) {
     if (run.glyphIndexes().isEmpty()) return;
     painter.setPen(QPen(label.palette().brush(label.foregroundRole()), 1));
-    painter.drawGlyphRun(QPointF(0, baseline_), run);
+    painter.drawGlyphRun(QPointF(0, face.baseline), run);
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QPainter;
@@ -42,25 +43,34 @@ class TLabelText {
         bool clipped = false;
     };
 
-    bool Check(const QLabel& label, const QImage& background);
-    bool Layout(const QString& text, QGlyphRun& run) const;
-    void Paint(QPainter& painter, const QLabel& label, const QGlyphRun& run) const;
-    const Piece& PieceAt(const QLabel& label, int letter, int sixtyFourths);
-    // The text's glyphs from their pieces over a background of fill_; false
-    // where two of them change one pixel, unless the truth gives that pixel.
-    bool Assemble(const QLabel& label, const QString& text, QImage& into, const QImage* truth);
+    // What the check found for labels of one font, colour, size and scale
+    // over one background colour, and the pieces cut for them so far.
+    struct Face {
+        qreal ratio = 0;
+        QRgb fill = 0;
+        bool usable = false;
+        QRawFont font;
+        qreal baseline = 0;
+        // Per character of kAlphabet: its glyph and advance.
+        std::array<quint32, 16> glyphs{};
+        std::array<qreal, 16> advances{};
+        // By letter and fraction; where the scale allows them.
+        bool piecesExact = false;
+        QHash<int, Piece> pieces;
+    };
+
+    static std::shared_ptr<Face> FaceFor(const QLabel& label, qreal ratio, QRgb fill);
+    static bool Check(Face& face, const QLabel& label);
+    static bool Layout(const Face& face, const QString& text, QGlyphRun& run);
+    static void Paint(const Face& face, QPainter& painter, const QLabel& label,
+                      const QGlyphRun& run);
+    static const Piece& PieceAt(Face& face, const QLabel& label, int letter, int sixtyFourths);
+    // The text's glyphs from their pieces over a background of the face's
+    // colour; false where two of them change one pixel.
+    static bool Assemble(Face& face, const QLabel& label, const QString& text, QImage& into);
 
     State state_ = State::Unchecked;
-    qreal ratio_ = 0;
-    QRawFont font_;
-    qreal baseline_ = 0;
-    // Per character of kAlphabet: its glyph and advance.
-    std::array<quint32, 16> glyphs_{};
-    std::array<qreal, 16> advances_{};
-    // Pieces over fill_ by letter and fraction; piecesExact_ once they agreed with the style.
-    QHash<int, Piece> pieces_;
-    QRgb fill_ = 0;
-    bool piecesExact_ = false;
+    std::shared_ptr<Face> face_;
     // The last background seen and whether it is all one colour.
     qint64 backgroundKey_ = 0;
     bool plainBackground_ = false;
