@@ -17,7 +17,8 @@
 
 namespace {
 
-// Label3's text while the hot spot is being set, before the coordinates.
+// Said in full by Label3's tooltip: the fixed 57-pixel label holds only the
+// coordinates.
 constexpr char kHotSpotLabel[] = "горячая точка";
 
 }  // namespace
@@ -84,14 +85,13 @@ void TForm1::DrawHotSpotMarkOver(const TRect& Repainted) {
 
 void TForm1::ShowHotSpotLabel() {
     if (!SettingHotSpot()) {
-        if (Label3->text().startsWith(kHotSpotLabel)) Label3->setText("");
+        if (!Label3->toolTip().isEmpty()) Label3->setText("");
         Label3->setToolTip("");
         return;
     }
     const THotSpot spot = Document.CurrentPage().HotSpot;
-    Label3->setText(QString("%1 %2, %3").arg(kHotSpotLabel).arg(spot.X).arg(spot.Y));
-    // The label's fixed width shows only the start of it.
-    Label3->setToolTip(Label3->text());
+    Label3->setText(QString("%1, %2").arg(spot.X).arg(spot.Y));
+    Label3->setToolTip(QString("%1 %2").arg(kHotSpotLabel, Label3->text()));
 }
 
 void TForm1::ShowViewCursors() {

@@ -66,11 +66,13 @@ class HotSpotClickTest : public HotSpotTest, public ::testing::WithParamInterfac
 TEST_P(HotSpotClickTest, ALeftClickSetsTheSpotAsOneStepThatUndoes) {
     form().HotSpotItem->trigger();
     ASSERT_TRUE(form().SettingHotSpot());
-    EXPECT_EQ(form().Label3->text(), "горячая точка 0, 0");
+    EXPECT_EQ(form().Label3->text(), "0, 0");
+    EXPECT_EQ(form().Label3->toolTip(), "горячая точка 0, 0");
     form().Modified = 0;
     ClickPixel(View(), {5, 7});
     EXPECT_EQ(Spot(), (THotSpot{5, 7}));
-    EXPECT_EQ(form().Label3->text(), "горячая точка 5, 7");
+    EXPECT_EQ(form().Label3->text(), "5, 7");
+    EXPECT_EQ(form().Label3->toolTip(), "горячая точка 5, 7");
     EXPECT_EQ(form().UndoItem->text(), "&Отменить: горячая точка");
     EXPECT_EQ(form().Modified, 1);
     EXPECT_EQ(ShownPixel(5, 7), kPainted) << "nothing drawn";
@@ -85,7 +87,8 @@ TEST_P(HotSpotClickTest, ALeftClickSetsTheSpotAsOneStepThatUndoes) {
 
     form().UndoItem->trigger();
     EXPECT_EQ(Spot(), (THotSpot{0, 0}));
-    EXPECT_EQ(form().Label3->text(), "горячая точка 0, 0");
+    EXPECT_EQ(form().Label3->text(), "0, 0");
+    EXPECT_EQ(form().Label3->toolTip(), "горячая точка 0, 0");
     form().RedoItem->trigger();
     EXPECT_EQ(Spot(), (THotSpot{5, 7}));
 
