@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What crafted files cost the real program on a private Xvfb, each in a process of its own:
-the files of tests/tools/hostile_make_files.py opened from the command line, the PNG with
+the files of tests/tools/hostile_make_files.py and an icon of 65 535 entries that share nothing
+(11 MB) opened from the command line, the PNG with
 2 GiB of trailing compressed zeros imported from the command line (a drop's path) and pasted
 from another program (xclip), and icons of one and of 65 535 entries for the listing.
 Usage: hostile.py PROGRAM [RUNS]
 
-For each input: the wall time until the program is idle again (its CPU time stops growing),
+For each input: the wall time until the program is idle again (for a save, from F2) (its CPU time stops growing),
 the CPU time beyond a plain start, and the peak and final resident set above a plain start,
 all from /proc; the medians of RUNS runs (3 by default) as a Markdown table."""
 
@@ -97,9 +98,41 @@ def paste(server, home, program, png):
         run.stop()
 
 
+def save(server, home, program, icon):
+    """F2 over a copy of the icon, the page Open shows unchanged; the size written is kept."""
+    target = Path(home) / "saved.ico"
+    target.write_bytes(Path(icon).read_bytes())
+    run = Run(server, home, program, [str(target)])
+    run.measure()
+    try:
+        window = run.program.main_window()
+        window.focus()
+        since = time.perf_counter()
+        window.key("F2")
+        figures = run.measure(since)
+        figures["written"] = target.stat().st_size
+        return figures
+    finally:
+        run.stop()
+
+
 def one_entry_icon(path):
     from PIL import Image
     Image.new("RGBA", (32, 32), (200, 30, 30, 255)).save(path, sizes=[(32, 32)])
+
+
+def distinct_entries_icon(path):
+    """Open's 32 x 32 bitmap, then 65 534 PNG entries of 64 x 64, each of its own colour:
+    nothing shared, 11 MB."""
+    sys.path.insert(0, str(TOOLS))
+    import hostile_make_files as make
+    import zlib
+    images = [make.bitmap(32, 0x60)]
+    for i in range(65534):
+        row = bytes([0]) + bytes([i & 0xFF, i >> 8, 0x80, 0xFF]) * 64
+        images.append(make.png(64, 64, zlib.compress(row * 64, 9)))
+    with open(path, "wb") as out:
+        out.write(make.icon(images, [(0, 32)] + [(i, 64) for i in range(1, 65535)]))
 
 
 def main():
@@ -110,13 +143,18 @@ def main():
         subprocess.run([sys.executable, str(TOOLS / "hostile_make_files.py"), str(files)],
                        check=True)
         one_entry_icon(files / "one.ico")
+        distinct_entries_icon(files / "distinct65535.ico")
         cases = [("plain start", lambda s, h: start(s, h, program))]
         for name in ("one.ico", "shared2000.ico", "shared65535.ico", "failing20.ico",
-                     "trailing.ico", "opened2000.ico", "opened65535.ico"):
+                     "trailing.ico", "opened2000.ico", "opened65535.ico",
+                     "distinct65535.ico"):
             cases.append((f"open {name}", lambda s, h, n=name: start(s, h, program,
                                                                      [str(files / n)])))
         cases.append(("import trailing.png",
                       lambda s, h: start(s, h, program, [str(files / "trailing.png")])))
+        for name in ("opened2000.ico", "opened65535.ico", "distinct65535.ico"):
+            cases.append((f"save {name} (F2)",
+                          lambda s, h, n=name: save(s, h, program, str(files / n))))
         cases.append(("paste trailing.png",
                       lambda s, h: paste(s, h, program, str(files / "trailing.png"))))
         samples = {name: [] for name, _ in cases}
@@ -139,9 +177,11 @@ def main():
     for name, _ in cases[1:]:
         median = {key: statistics.median(s[key] for s in samples[name])
                   for key in ("s", "cpu", "peak", "rss")}
+        written = samples[name][0].get("written")
         print(f"| {name} | {median['s']:.2f} | {median['cpu'] - base['cpu']:.2f} | "
               f"{(median['peak'] - base['peak']) / 1024:.1f} | "
-              f"{(median['rss'] - base['rss']) / 1024:.1f} |")
+              f"{(median['rss'] - base['rss']) / 1024:.1f} |"
+              + (f" {written} bytes written |" if written else ""))
 
 
 if __name__ == "__main__":
