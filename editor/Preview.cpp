@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "raster/Alpha.h"
+#include "raster/Display.h"
 
 namespace {
 
 TColor BackgroundAt(int background, int x, int y) {
     if (background < TPreviewLayout::kBackgrounds - 1) return TPreviewLayout::kPlain[background];
-    const int cell = TPreviewLayout::kCheckerCell;
-    return TPreviewLayout::kChecker[((x / cell) + (y / cell)) % 2];
+    return CheckerAt(x, y, TPreviewLayout::kCheckerCell);
 }
 
 // The icon pixels inside area (icon coordinates) over every background at

@@ -12,8 +12,7 @@
 struct TPreviewLayout {
     static constexpr int kBackgrounds = 5;
     static constexpr int kMargin = 8;
-    static constexpr int kCheckerCell = 4;
-    static constexpr TColor kChecker[2] = {0xFFFFFFu, 0xC0C0C0u};
+    static constexpr int kCheckerCell = 4;  // squares of raster/Display.h's checkerboard
     static constexpr TColor kPlain[kBackgrounds - 1] = {0xFFFFFFu, 0xD4D4D4u, 0x404040u, 0x000000u};
 
     explicit TPreviewLayout(int iconSize) : IconSize(iconSize) {}

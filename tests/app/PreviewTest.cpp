@@ -6,6 +6,7 @@
 
 #include "editor/Preview.h"
 #include "raster/Alpha.h"
+#include "raster/Display.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TColor BackgroundOf(int background, TPoint at) {
     const TPreviewLayout layout(16);
     if (background < 4) return TPreviewLayout::kPlain[background];
     const int x = at.X - background * layout.CellWidth();
-    return TPreviewLayout::kChecker[(x / 4 + at.Y / 4) % 2];
+    return CheckerAt(x, at.Y, 4);
 }
 
 TEST(Preview, ShowsTheSavedPictureOverEveryBackgroundAtBothScales) {
@@ -60,11 +61,11 @@ TEST(Preview, CheckerboardAlternatesInFourPixelSquares) {
     const TPreviewLayout layout(32);
     const TRaster preview = RenderPreview(TRaster(32, 32, kBack), 32, true, kBack);
     const int left = 4 * layout.CellWidth();
-    EXPECT_EQ(preview.Pixel(left, 0), TPreviewLayout::kChecker[0]);
-    EXPECT_EQ(preview.Pixel(left + 3, 3), TPreviewLayout::kChecker[0]);
-    EXPECT_EQ(preview.Pixel(left + 4, 0), TPreviewLayout::kChecker[1]);
-    EXPECT_EQ(preview.Pixel(left, 4), TPreviewLayout::kChecker[1]);
-    EXPECT_EQ(preview.Pixel(left + 4, 4), TPreviewLayout::kChecker[0]);
+    EXPECT_EQ(preview.Pixel(left, 0), kCheckerLight);
+    EXPECT_EQ(preview.Pixel(left + 3, 3), kCheckerLight);
+    EXPECT_EQ(preview.Pixel(left + 4, 0), kCheckerDark);
+    EXPECT_EQ(preview.Pixel(left, 4), kCheckerDark);
+    EXPECT_EQ(preview.Pixel(left + 4, 4), kCheckerLight);
 }
 
 // The preview kept up to date by drawing what changed shows, after every
