@@ -106,29 +106,46 @@ TEST(Preview, DrawingWhatChangedShowsWhatDrawingItWholeShows) {
     }
 }
 
-// A one-pixel change is told as its pixel at each scale over each background,
+// Pages larger than the 32 × 32 working surface keep the whole of what they show.
+TEST(Preview, LargerPagesAreDrawnWholeAndThenByWhatChanged) {
+    for (const int side : {48, 256}) {
+        SCOPED_TRACE(side);
+        TRaster surface(side, side, kBack);
+        const TPreviewLayout layout(side);
+        TRaster preview(layout.Width(), layout.Height(), clInvalid);
+        TPreviewPainter painter;
+        painter.Update(preview, surface, side, true, kBack);
+        for (const TPoint pixel :
+             {TPoint{side - 1, side - 1}, TPoint{0, side - 1}, TPoint{33, 2}}) {
+            surface.SetPixel(pixel.X, pixel.Y, kRed);
+            painter.Update(preview, surface, side, true, kBack);
+        }
+        const TRaster expected = RenderPreview(surface, side, true, kBack);
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x)
+                ASSERT_EQ(preview.Pixel(x, y), expected.Pixel(x, y)) << x << ", " << y;
+    }
+}
+
+// A one-pixel change is drawn as its pixel at each scale over each background,
 // never as the whole preview.
-TEST(Preview, APixelChangedIsToldAsItsOwnPixels) {
+TEST(Preview, APixelChangedIsDrawnAsItsOwnPixels) {
     TRaster surface(32, 32, kBack);
     const TPreviewLayout layout(32);
     TRaster preview(layout.Width(), layout.Height());
-    std::vector<TRect> told;
-    preview.OnChange = [&] { told.push_back(preview.TakeChangedArea()); };
     TPreviewPainter painter;
-    painter.Update(preview, surface, 32, true, kBack);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].Width() * told[0].Height(), layout.Width() * layout.Height());
-    told.clear();
-    painter.Update(preview, surface, 32, true, kBack);
-    EXPECT_TRUE(told.empty()) << "nothing changed";
+    std::vector<TRect> drawn = painter.Update(preview, surface, 32, true, kBack);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Width() * drawn[0].Height(), layout.Width() * layout.Height());
+    EXPECT_TRUE(painter.Update(preview, surface, 32, true, kBack).empty()) << "nothing changed";
     surface.SetPixel(7, 9, kRed);
-    painter.Update(preview, surface, 32, true, kBack);
-    ASSERT_EQ(told.size(), 2u * TPreviewLayout::kBackgrounds);
+    drawn = painter.Update(preview, surface, 32, true, kBack);
+    ASSERT_EQ(drawn.size(), 2u * TPreviewLayout::kBackgrounds);
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
         const TPoint one = layout.OneToOne(b);
         const TPoint two = layout.Doubled(b);
-        EXPECT_EQ(told[2 * b], (TRect{one.X + 7, one.Y + 9, one.X + 8, one.Y + 10})) << b;
-        EXPECT_EQ(told[2 * b + 1], (TRect{two.X + 14, two.Y + 18, two.X + 16, two.Y + 20})) << b;
+        EXPECT_EQ(drawn[2 * b], (TRect{one.X + 7, one.Y + 9, one.X + 8, one.Y + 10})) << b;
+        EXPECT_EQ(drawn[2 * b + 1], (TRect{two.X + 14, two.Y + 18, two.X + 16, two.Y + 20})) << b;
     }
 }
 
