@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "raster/Alpha.h"
+#include "raster/Display.h"
 
 namespace {
 
 TColor BackgroundAt(int background, int x, int y) {
     if (background < TPreviewLayout::kBackgrounds - 1) return TPreviewLayout::kPlain[background];
-    const int cell = TPreviewLayout::kCheckerCell;
-    return TPreviewLayout::kChecker[((x / cell) + (y / cell)) % 2];
+    return CheckerAt(x, y, TPreviewLayout::kCheckerCell);
 }
 
 // The icon pixels inside area (icon coordinates) over every background at
@@ -55,16 +55,19 @@ TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency
     return preview;
 }
 
-void TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconSize,
-                             bool useTransparency, TColor back, bool keepAlpha) {
+std::vector<TRect> TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconSize,
+                                           bool useTransparency, TColor back, bool keepAlpha) {
     const TPreviewLayout layout(iconSize);
     const bool whole = !drawn_ || iconSize != iconSize_ || useTransparency != useTransparency_ ||
                        back != back_ || keepAlpha != keepAlpha_;
-    // Where the picture differs from what the preview shows.
+    const auto side = static_cast<std::size_t>(iconSize);
+    shown_.resize(side * side);
+    // Where the picture differs from what the preview shows; most rows do not.
     TRect changed;
     for (int y = 0; y < iconSize; ++y) {
         const TColor* row = surface.Row(y);
-        TColor* shown = shown_.data() + y * kSide;
+        TColor* shown = shown_.data() + y * side;
+        if (!whole && std::equal(row, row + iconSize, shown)) continue;
         for (int x = 0; x < iconSize; ++x) {
             if (!whole && row[x] == shown[x]) continue;
             shown[x] = row[x];
@@ -80,16 +83,17 @@ void TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconS
         DrawBackgrounds(preview, layout);
         DrawIcon(preview, surface, layout, {0, 0, iconSize, iconSize}, useTransparency, back,
                  keepAlpha);
-        preview.Changed({0, 0, layout.Width(), layout.Height()});
-        return;
+        return {{0, 0, layout.Width(), layout.Height()}};
     }
-    if (changed.IsEmpty()) return;
+    if (changed.IsEmpty()) return {};
     DrawIcon(preview, surface, layout, changed, useTransparency, back, keepAlpha);
+    std::vector<TRect> drawn;
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
         for (const int scale : {1, 2}) {
             const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
-            preview.Changed({at.X + changed.Left * scale, at.Y + changed.Top * scale,
+            drawn.push_back({at.X + changed.Left * scale, at.Y + changed.Top * scale,
                              at.X + changed.Right * scale, at.Y + changed.Bottom * scale});
         }
     }
+    return drawn;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "raster/Raster.h"
 
@@ -12,8 +12,7 @@
 struct TPreviewLayout {
     static constexpr int kBackgrounds = 5;
     static constexpr int kMargin = 8;
-    static constexpr int kCheckerCell = 4;
-    static constexpr TColor kChecker[2] = {0xFFFFFFu, 0xC0C0C0u};
+    static constexpr int kCheckerCell = 4;  // squares of raster/Display.h's checkerboard
     static constexpr TColor kPlain[kBackgrounds - 1] = {0xFFFFFFu, 0xD4D4D4u, 0x404040u, 0x000000u};
 
     explicit TPreviewLayout(int iconSize) : IconSize(iconSize) {}
@@ -37,21 +36,23 @@ TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency
 
 // Keeps a preview raster showing the picture at the cost of what changed:
 // after a drawing event only the pixels that differ from the last time are
-// drawn again, at each scale over each background, and the raster is told of
-// one rectangle per scale and background. A new size, transparency option or
-// second colour draws everything.
+// drawn again, at each scale over each background. A new size, transparency
+// option or second colour draws everything.
 class TPreviewPainter {
   public:
-    // preview is at least TPreviewLayout(32)'s size and written by no one else.
-    void Update(TRaster& preview, const TRaster& surface, int iconSize, bool useTransparency,
-                TColor back, bool keepAlpha = false);
+    // Answers the rectangles of the preview it drew: one per scale and
+    // background, or the whole preview. The preview raster is not told: the
+    // caller repaints them at once.
+    // preview is at least TPreviewLayout(iconSize)'s size and written by no one else.
+    std::vector<TRect> Update(TRaster& preview, const TRaster& surface, int iconSize,
+                              bool useTransparency, TColor back, bool keepAlpha = false);
 
   private:
-    static constexpr int kSide = 32;
     bool drawn_ = false;
     int iconSize_ = 0;
     bool useTransparency_ = false;
     TColor back_ = 0;
     bool keepAlpha_ = false;
-    std::array<TColor, kSide * kSide> shown_{};
+    // The picture as the preview shows it, iconSize_ pixels a row.
+    std::vector<TColor> shown_;
 };

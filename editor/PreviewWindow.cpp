@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 
 #include "editor/Preview.h"
 #include "editor/Unit1.h"
@@ -13,6 +14,9 @@ namespace {
 
 // The preview of the larger size; a 16 × 16 one uses its top-left part.
 const TPreviewLayout kLargest(32);
+
+// A frame of a 60 Hz screen, in ms.
+constexpr qint64 kPreviewFrameMs = 16;
 
 }  // namespace
 
@@ -39,12 +43,17 @@ void TForm1::PreviewItemClick(QObject*) {
 }
 
 // A stroke changes the surface several times in one event (a figure restores
-// its snapshot, then draws): the preview is drawn once, after the event.
+// its snapshot, then draws): the preview is drawn once, after the event. A
+// second window of ten small places, it is drawn at most once a screen frame,
+// with every change since the last: pointer events come faster than frames.
 void TForm1::RefreshPreview() {
     RefreshTriedCursor();
     if (!PreviewWindow || !PreviewWindow->isVisible() || PreviewPending) return;
     PreviewPending = true;
-    QTimer::singleShot(0, PreviewWindow, [this] {
+    const qint64 since = PreviewFrame.isValid() ? PreviewFrame.elapsed() : kPreviewFrameMs;
+    const int wait =
+        static_cast<int>(std::clamp<qint64>(kPreviewFrameMs - since, 0, kPreviewFrameMs));
+    QTimer::singleShot(wait, Qt::PreciseTimer, PreviewWindow, [this] {
         PreviewPending = false;
         ShowPreview();
     });
@@ -61,7 +70,9 @@ void TForm1::SizePreview() {
 void TForm1::ShowPreview() {
     if (!PreviewWindow || !PreviewWindow->isVisible()) return;
     SizePreview();
+    PreviewFrame.start();
     const TSavedLook look = SavedLook();
-    PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(), IconSize, look.UseTransparency,
-                          look.Back, look.KeepAlpha);
+    PreviewImage->PictureChanged(PreviewPainter.Update(PreviewImage->Picture(), WorkingSurface(),
+                                                       IconSize, look.UseTransparency, look.Back,
+                                                       look.KeepAlpha));
 }

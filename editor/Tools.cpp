@@ -2,6 +2,7 @@
 // The drawing tools: the table of their records and the three mouse handlers
 // that run the steps every tool shares and leave the rest to the record.
 #include <array>
+#include <charconv>
 
 #include "editor/ShiftSnap.h"
 #include "editor/ToolRecords.h"
@@ -17,9 +18,15 @@ void Repaint(TForm1& form) {
     form.BigIconPaint(form.BigIcon);
 }
 
-// Built on every mouse move: plain appends cost a fraction of arg()'s parsing.
+// Built on every mouse move: written into one buffer, the text costs a fraction
+// of what arg() or appended numbers do.
 QString PairText(int a, int b) {
-    return QString::number(a) + QLatin1String(", ") + QString::number(b);
+    char text[32];
+    char* end = std::to_chars(text, text + 12, a).ptr;
+    *end++ = ',';
+    *end++ = ' ';
+    end = std::to_chars(end, end + 12, b).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 // Right and bottom exclusive. Dragged left of or above the anchor, the box

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -384,6 +385,8 @@ class TForm1 : public TForm {
     bool TriedCursorPending = false;
 
     bool PreviewPending = false;
+    // Since the preview's last frame.
+    QElapsedTimer PreviewFrame;
     TPreviewPainter PreviewPainter;
     void SizePreview();
     void ShowPreview();

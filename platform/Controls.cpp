@@ -277,6 +277,16 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     };
 }
 
+void TImage::PictureChanged(const std::vector<TRect>& places) {
+    // One region: a repaint asked for place by place costs more than drawing a small place.
+    QRegion region;
+    for (const TRect& r : places) region += QRectOf(Offset(r, -origin_.X, -origin_.Y));
+    if (region.isEmpty()) return;
+    update(region);
+    if (OnPictureChange)
+        for (const TRect& r : places) OnPictureChange(r);
+}
+
 void TImage::SetOrigin(TPoint origin) {
     if (origin == origin_) return;
     origin_ = origin;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "raster/Canvas.h"
 #include "raster/Display.h"
@@ -115,6 +116,10 @@ class TImage : public TGraphicControl {
     TBackdrop Backdrop;
     // Told where the bitmap changed, after the control has asked for its repaint.
     std::function<void(const TRect&)> OnPictureChange;
+
+    // Repaints the places of the bitmap changed without notice in one frame,
+    // and tells OnPictureChange of each.
+    void PictureChanged(const std::vector<TRect>& places);
 
     // The bitmap's pixel shown at the control's top-left corner: (0, 0) but
     // for a bitmap larger than the control.

@@ -17,11 +17,12 @@
 #include <list>
 #include <utility>
 
+#include "raster/Display.h"
+
 namespace {
 
+// Squares of raster/Display.h's checkerboard.
 constexpr int kCheckSize = 4;
-constexpr QRgb kCheckLight = 0xFFFFFFFF;
-constexpr QRgb kCheckDark = 0xFFC8C8C8;
 constexpr int kDecodedEdgeLimit = 256;
 // A list this long shows every row at once; a longer one scrolls.
 constexpr int kRowsShownWhole = 12;
@@ -57,14 +58,6 @@ QPixmap RowPicture(const QImage& thumbnail, int edge) {
     QPainter painter(&square);
     painter.drawImage((edge - fitted.width()) / 2, (edge - fitted.height()) / 2, fitted);
     return square;
-}
-
-QRgb Blend(QRgb under, TColor colour, int alpha) {
-    const auto mix = [alpha](int top, int bottom) {
-        return (top * alpha + bottom * (255 - alpha)) / 255;
-    };
-    return qRgb(mix(GetRValue(colour), qRed(under)), mix(GetGValue(colour), qGreen(under)),
-                mix(GetBValue(colour), qBlue(under)));
 }
 
 // The rows as the view asks for them: each decoded when first shown and kept
@@ -129,21 +122,18 @@ QImage ThumbnailOverCheckerboard(const TIconPicture& picture) {
     QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
     for (int y = 0; y < picture.Height; ++y) {
         for (int x = 0; x < picture.Width; ++x) {
-            const QRgb check = ((x / kCheckSize + y / kCheckSize) % 2) ? kCheckDark : kCheckLight;
+            const TColor check = CheckerAt(x, y, kCheckSize);
             const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width) +
                            static_cast<std::size_t>(x);
             const TColor colour = picture.Colors[i];
-            QRgb shown;
+            TColor shown = ColourOf(colour);
             if (picture.HasAlpha()) {
-                shown = Blend(check, colour, picture.Alpha[i]);
+                shown = ComposeOver(WithAlpha(colour, picture.Alpha[i]), check);
             } else if (picture.Mask[i] != 0) {
                 // Mask over colour inverts what lies beneath; over black it is clear.
-                shown = check ^ (qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)) &
-                                 0x00FFFFFFu);
-            } else {
-                shown = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+                shown = check ^ ColourOf(colour);
             }
-            image.setPixel(x, y, shown);
+            image.setPixel(x, y, ToDisplay(shown));
         }
     }
     return image;

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -213,6 +215,8 @@ bool TLabelText::Assemble(const QLabel& label, const QString& text, QImage& into
     const qsizetype stride = into.bytesPerLine() / 4;
     const int width = into.width();
     qreal x = 0;
+    // From this column on no glyph drawn so far changed a pixel.
+    int inkEnd = 0;
     for (const QChar c : text) {
         const int letter = LetterOf(c);
         if (letter < 0) return false;
@@ -227,11 +231,13 @@ bool TLabelText::Assemble(const QLabel& label, const QString& text, QImage& into
         const int left = whole + piece.ink.left();
         const int first = std::max(0, -left);
         const int last = std::min(piece.image.width(), width - left);
+        // Where no earlier glyph reaches, the piece's box goes in whole.
+        const int shared = std::clamp(inkEnd - left, first, std::max(first, last));
         for (int y = 0; y < piece.image.height(); ++y) {
             const int intoY = piece.ink.top() + y;
             const auto* from = reinterpret_cast<const QRgb*>(piece.image.constScanLine(y));
             QRgb* to = bits + intoY * stride + left;
-            for (int column = first; column < last; ++column) {
+            for (int column = first; column < shared; ++column) {
                 if (from[column] == fill_) continue;
                 if (to[column] != fill_) {
                     if (!truth) return false;
@@ -240,7 +246,10 @@ bool TLabelText::Assemble(const QLabel& label, const QString& text, QImage& into
                 }
                 to[column] = from[column];
             }
+            if (shared < last)
+                std::memcpy(to + shared, from + shared, (last - shared) * sizeof *to);
         }
+        inkEnd = std::max(inkEnd, left + piece.image.width());
         x += advances_[letter];
     }
     return true;

@@ -3,11 +3,11 @@
 # Every figure of the README in one run: start-up time and idle memory of the optimised editor
 # beside a minimal Qt Widgets program, the cost of a paced pencil stroke beside the fair floors
 # (that program repainting only what changed, and a bare Xlib program) with the preview open,
-# the grid and 2 × scale, the import of a large picture beside a plain Qt decode and scale, and
-# the benchmarks of the optimised build. Run after the test build (scripts/test.sh); not part
-# of the tests. Each figure is a median with its range; a run keeps its samples in
-# build/figures/ and sets each median against the range of the run before it, naming the
-# figures it does not reproduce. RUNS=n sets the number of starts of each program (default 9),
+# the grid, 2 × scale and a 256 page at 8 ×, the import of a large picture beside a plain Qt
+# decode and scale, and the benchmarks of the optimised build. Run after the test build
+# (scripts/test.sh); not part of the tests. Each figure is a median with its range; a run keeps
+# its samples in build/figures/ and sets each median against the range of the run before it,
+# naming the figures it does not reproduce. RUNS=n sets the number of starts of each program (default 9),
 # STROKES=n the number of strokes (default 11), IMPORTS=n the number of imports (default 7),
 # REPETITIONS=n the repetitions of each benchmark (default 9).
 set -euo pipefail

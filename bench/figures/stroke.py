@@ -25,13 +25,15 @@ INTERVAL_US = 1000
 SETTLE_SECONDS = 0.5
 
 
-def white_icon_16(path):
-    """A 16 x 16 icon file, 24 bits with its mask, all white: opened, the editor is at zoom 16."""
-    side, stride, mask_stride = 16, 48, 4
+def white_icon(path, side):
+    """An icon file of one side x side entry, 24 bits with its mask, all white: opened, the
+    editor shows it at the zoom that fits its view (16 for a 16 x 16, 1 for a 256 x 256)."""
+    stride, mask_stride = (side * 3 + 3) // 4 * 4, (side + 31) // 32 * 4
     image = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 24, 0, 0, 0, 0, 0, 0)
     image += b"\xff" * (stride * side) + b"\0" * (mask_stride * side)
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", side, side, 0, 0, 1, 24,
-                                                           len(image), 22)
+    listed = side % 256  # 0 stands for 256
+    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", listed, listed, 0, 0, 1,
+                                                           24, len(image), 22)
     Path(path).write_bytes(directory + image)
 
 
@@ -43,6 +45,15 @@ def open_preview(server, process, window):
 
 def grid_on(server, process, window):
     window.key("ctrl+g")
+
+
+def zoom_to_8(server, process, window):
+    """Ctrl and the wheel three steps up over the middle of the view: 1, 2, 4, 8 times, the
+    view scrolled to keep the pixel under the pointer."""
+    frame = window.geometry()
+    middle = (frame.left + 73 + 128, frame.top + frame.height - 51 - 128)
+    server.xdotool("mousemove", "--sync", *middle, "keydown", "ctrl", "click", "--repeat", 3,
+                   "--delay", 100, 4, "keyup", "ctrl")
 
 
 class Setup:
@@ -57,7 +68,7 @@ class Setup:
         self.arguments, self.environment, self.prepare = arguments, environment, prepare
 
 
-def setups(tessora, minimal_qt, xlib, icon16):
+def setups(tessora, minimal_qt, xlib, icons):
     double = {"QT_SCALE_FACTOR": "2"}
     qt1, qt2 = "minimal Qt", "minimal Qt at 2 ×"
     return [
@@ -65,12 +76,15 @@ def setups(tessora, minimal_qt, xlib, icon16):
         Setup("bare Xlib", xlib, 0, 0, 256, 8, qt1),
         Setup("tessora", tessora, 73, 51, 256, 8, qt1),
         Setup("tessora, preview open", tessora, 73, 51, 256, 8, qt1, prepare=open_preview),
-        Setup("tessora, grid at zoom 16", tessora, 73, 51, 256, 16, qt1, arguments=[icon16],
+        Setup("tessora, grid at zoom 16", tessora, 73, 51, 256, 16, qt1, arguments=[icons[16]],
               prepare=grid_on),
         Setup(qt2, minimal_qt, 0, 0, 512, 16, qt2, environment=double),
         Setup("bare Xlib at 2 ×", xlib, 0, 0, 512, 16, qt2, arguments=["2"]),
         Setup("tessora at 2 ×", tessora, 146, 102, 512, 16, qt2, environment=double),
-        # A 256 × 256 page at zoom 1 goes here once the editor has pages of that size.
+        # The view of a 256 page at 8 × is 256 less the scroll bars (14 wide in Qt's own
+        # style) and scrolled to its middle.
+        Setup("tessora, 256 page at 8 ×", tessora, 73, 51 + 14, 256 - 14, 8, qt1,
+              arguments=[icons[256]], prepare=zoom_to_8),
     ]
 
 
@@ -118,9 +132,10 @@ def main():
     server = harness.XServer()
     try:
         with tempfile.TemporaryDirectory(prefix="tessora-stroke-") as home:
-            icon16 = str(Path(home) / "white16.ico")
-            white_icon_16(icon16)
-            chosen = setups(tessora, minimal_qt, xlib, icon16)
+            icons = {side: str(Path(home) / f"white{side}.ico") for side in (16, 256)}
+            for side, path in icons.items():
+                white_icon(path, side)
+            chosen = setups(tessora, minimal_qt, xlib, icons)
             samples = {setup.name: [] for setup in chosen}
             for setup in chosen:  # warm the page cache; not counted
                 stroke(server, home, setup, helper)

@@ -11,6 +11,7 @@
 #include "ReaderFileBuilder.h"
 #include "editor/PixelGrid.h"
 #include "iconfile/IconReader.h"
+#include "platform/EntryChooser.h"
 #include "raster/Alpha.h"
 #include "raster/Display.h"
 
@@ -211,6 +212,34 @@ TEST_F(AlphaTest, PageIconsShowWhatIsNotOpaqueOverACheckerboard) {
     EXPECT_EQ(shown(4, 0), ComposeOver(soft, kCheckerDark)) << "squares of 4 for a 32 page";
     EXPECT_EQ(shown(8, 0), kCheckerLight);
     EXPECT_EQ(shown(4, 4), kCheckerLight);
+}
+
+// The entry list's thumbnails: alpha over the same checkerboard, a mask over
+// black clear, over a colour inverting.
+TEST(EntryThumbnail, ShowsAlphaHolesAndInvertedPixelsOverTheCheckerboard) {
+    struct Case {
+        TColor colour;
+        std::uint8_t mask;
+        int alpha;  // -1: the picture has a mask alone
+        TColor shown;
+    };
+    const TColor soft = RGB(200, 0, 0);
+    const Case cases[] = {
+        {soft, 0, 100, ComposeOver(WithAlpha(soft, 100), kCheckerLight)},
+        {soft, 0, 255, soft},
+        {RGB(1, 2, 3), 0, -1, RGB(1, 2, 3)},
+        {clBlack, 1, -1, kCheckerLight},
+        {RGB(0xFF, 0, 0x0F), 1, -1, kCheckerLight ^ RGB(0xFF, 0, 0x0F)},
+    };
+    for (const Case& c : cases) {
+        TIconPicture picture;
+        picture.Width = picture.Height = 1;
+        picture.Colors = {c.colour};
+        picture.Mask = {c.mask};
+        if (c.alpha >= 0) picture.Alpha = {static_cast<std::uint8_t>(c.alpha)};
+        EXPECT_EQ(FromDisplay(ThumbnailOverCheckerboard(picture).pixel(0, 0)), c.shown)
+            << std::hex << c.colour << " alpha " << std::dec << c.alpha;
+    }
 }
 
 }  // namespace

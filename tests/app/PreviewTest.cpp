@@ -6,6 +6,7 @@
 
 #include "editor/Preview.h"
 #include "raster/Alpha.h"
+#include "raster/Display.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TColor BackgroundOf(int background, TPoint at) {
     const TPreviewLayout layout(16);
     if (background < 4) return TPreviewLayout::kPlain[background];
     const int x = at.X - background * layout.CellWidth();
-    return TPreviewLayout::kChecker[(x / 4 + at.Y / 4) % 2];
+    return CheckerAt(x, at.Y, 4);
 }
 
 TEST(Preview, ShowsTheSavedPictureOverEveryBackgroundAtBothScales) {
@@ -60,11 +61,11 @@ TEST(Preview, CheckerboardAlternatesInFourPixelSquares) {
     const TPreviewLayout layout(32);
     const TRaster preview = RenderPreview(TRaster(32, 32, kBack), 32, true, kBack);
     const int left = 4 * layout.CellWidth();
-    EXPECT_EQ(preview.Pixel(left, 0), TPreviewLayout::kChecker[0]);
-    EXPECT_EQ(preview.Pixel(left + 3, 3), TPreviewLayout::kChecker[0]);
-    EXPECT_EQ(preview.Pixel(left + 4, 0), TPreviewLayout::kChecker[1]);
-    EXPECT_EQ(preview.Pixel(left, 4), TPreviewLayout::kChecker[1]);
-    EXPECT_EQ(preview.Pixel(left + 4, 4), TPreviewLayout::kChecker[0]);
+    EXPECT_EQ(preview.Pixel(left, 0), kCheckerLight);
+    EXPECT_EQ(preview.Pixel(left + 3, 3), kCheckerLight);
+    EXPECT_EQ(preview.Pixel(left + 4, 0), kCheckerDark);
+    EXPECT_EQ(preview.Pixel(left, 4), kCheckerDark);
+    EXPECT_EQ(preview.Pixel(left + 4, 4), kCheckerLight);
 }
 
 // The preview kept up to date by drawing what changed shows, after every
@@ -105,29 +106,46 @@ TEST(Preview, DrawingWhatChangedShowsWhatDrawingItWholeShows) {
     }
 }
 
-// A one-pixel change is told as its pixel at each scale over each background,
+// Pages larger than the 32 × 32 working surface keep the whole of what they show.
+TEST(Preview, LargerPagesAreDrawnWholeAndThenByWhatChanged) {
+    for (const int side : {48, 256}) {
+        SCOPED_TRACE(side);
+        TRaster surface(side, side, kBack);
+        const TPreviewLayout layout(side);
+        TRaster preview(layout.Width(), layout.Height(), clInvalid);
+        TPreviewPainter painter;
+        painter.Update(preview, surface, side, true, kBack);
+        for (const TPoint pixel :
+             {TPoint{side - 1, side - 1}, TPoint{0, side - 1}, TPoint{33, 2}}) {
+            surface.SetPixel(pixel.X, pixel.Y, kRed);
+            painter.Update(preview, surface, side, true, kBack);
+        }
+        const TRaster expected = RenderPreview(surface, side, true, kBack);
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x)
+                ASSERT_EQ(preview.Pixel(x, y), expected.Pixel(x, y)) << x << ", " << y;
+    }
+}
+
+// A one-pixel change is drawn as its pixel at each scale over each background,
 // never as the whole preview.
-TEST(Preview, APixelChangedIsToldAsItsOwnPixels) {
+TEST(Preview, APixelChangedIsDrawnAsItsOwnPixels) {
     TRaster surface(32, 32, kBack);
     const TPreviewLayout layout(32);
     TRaster preview(layout.Width(), layout.Height());
-    std::vector<TRect> told;
-    preview.OnChange = [&] { told.push_back(preview.TakeChangedArea()); };
     TPreviewPainter painter;
-    painter.Update(preview, surface, 32, true, kBack);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].Width() * told[0].Height(), layout.Width() * layout.Height());
-    told.clear();
-    painter.Update(preview, surface, 32, true, kBack);
-    EXPECT_TRUE(told.empty()) << "nothing changed";
+    std::vector<TRect> drawn = painter.Update(preview, surface, 32, true, kBack);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Width() * drawn[0].Height(), layout.Width() * layout.Height());
+    EXPECT_TRUE(painter.Update(preview, surface, 32, true, kBack).empty()) << "nothing changed";
     surface.SetPixel(7, 9, kRed);
-    painter.Update(preview, surface, 32, true, kBack);
-    ASSERT_EQ(told.size(), 2u * TPreviewLayout::kBackgrounds);
+    drawn = painter.Update(preview, surface, 32, true, kBack);
+    ASSERT_EQ(drawn.size(), 2u * TPreviewLayout::kBackgrounds);
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
         const TPoint one = layout.OneToOne(b);
         const TPoint two = layout.Doubled(b);
-        EXPECT_EQ(told[2 * b], (TRect{one.X + 7, one.Y + 9, one.X + 8, one.Y + 10})) << b;
-        EXPECT_EQ(told[2 * b + 1], (TRect{two.X + 14, two.Y + 18, two.X + 16, two.Y + 20})) << b;
+        EXPECT_EQ(drawn[2 * b], (TRect{one.X + 7, one.Y + 9, one.X + 8, one.Y + 10})) << b;
+        EXPECT_EQ(drawn[2 * b + 1], (TRect{two.X + 14, two.Y + 18, two.X + 16, two.Y + 20})) << b;
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Рисунок › Просмотр: one window beside the editor that shows the picture as
 // its file will, and follows every change.
+#include <QBackingStore>
+#include <QImage>
 #include <QTest>
 
 #include "FormFixture.h"
@@ -16,16 +18,26 @@ class PreviewWindowTest : public FormTest {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form().PreviewWindow));
     }
 
-    // True once the window shows what a file saved now would.
+    // True once the window shows what a file saved now would: its bitmap, and
+    // what reached the window's pixels of it.
     bool ShowsThePicture() {
         const TRaster expected = RenderPreview(form().WorkingSurface(), form().IconSize,
                                                form().N32->Checked(), form().BackColor);
         const TPreviewLayout layout(form().IconSize);
         const TRaster& shown = form().PreviewImage->Picture();
         if (form().PreviewImage->size() != QSize(layout.Width(), layout.Height())) return false;
+        const auto* window =
+            dynamic_cast<const QImage*>(form().PreviewWindow->backingStore()->paintDevice());
+        if (window == nullptr) return false;
+        const QPoint origin = form().PreviewImage->mapTo(form().PreviewWindow, QPoint(0, 0));
         for (int y = 0; y < expected.Height(); ++y)
-            for (int x = 0; x < expected.Width(); ++x)
+            for (int x = 0; x < expected.Width(); ++x) {
                 if (shown.Pixel(x, y) != expected.Pixel(x, y)) return false;
+                const QRgb onWindow = window->pixel(origin + QPoint(x, y));
+                if (RGB(qRed(onWindow), qGreen(onWindow), qBlue(onWindow)) !=
+                    ColourOf(expected.Pixel(x, y)))
+                    return false;
+            }
         return true;
     }
 
