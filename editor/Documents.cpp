@@ -102,7 +102,7 @@ void TForm1::ShowCurrentPage() {
     }
     ResizeViews();
     ShowIconSize();
-    ShowPages();
+    ShowPageState();
     BackdropChanged();
     ShowHotSpotLabel();
 }

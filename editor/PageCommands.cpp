@@ -108,7 +108,7 @@ std::optional<std::size_t> PageOfSize(const TDocument& document, int size) {
 
 }  // namespace
 
-void TForm1::ShowPages() {
+void TForm1::ShowPageState() {
     const TPage& current = Document.CurrentPage();
     const bool documented = IconSize == 16 || IconSize == 32;
     ConvertMenu->setEnabled(documented);
@@ -120,7 +120,12 @@ void TForm1::ShowPages() {
     Alpha32Item->SetChecked(current.Format == PageFormat::Alpha32);
     PngItem->SetChecked(current.Format == PageFormat::Png);
     RemovePageItem->setEnabled(EditablePages(Document) > 1);
+}
 
+void TForm1::ShowPages() {
+    if (PagesMenu == nullptr) return;
+    // Only here, as the menu opens: each item decodes its page for its icon,
+    // and a page found damaged no longer counts for the commands.
     for (QAction* item : PageItems) delete item;
     PageItems.clear();
     const std::size_t listed = std::min(Document.Pages.size(), kListedPages);
@@ -149,12 +154,13 @@ void TForm1::ShowPages() {
         PagesMenu->insertAction(PagesEnd, more);
         PageItems.push_back(more);
     }
+    ShowPageState();
 }
 
 void TForm1::MakePageCurrent(std::size_t Index) {
     if (Drawing != 0 || Index >= Document.Pages.size() || Index == Document.Current) return;
     if (!Document.Decode(Index, BackColor)) {
-        ShowPages();
+        ShowPageState();
         return;
     }
     Document.TakeCurrentPage(WorkingSurface());
@@ -218,7 +224,7 @@ void TForm1::RemovePageItemClick(QObject*) {
 
 void TForm1::SetPageFormat(PageFormat Format) {
     if (Document.CurrentPage().Format == Format) {
-        ShowPages();
+        ShowPageState();
         return;
     }
     BeginPagesCommand();
@@ -228,7 +234,7 @@ void TForm1::SetPageFormat(PageFormat Format) {
     // What a mask cannot hold goes now, in the same step, so the page shows
     // what it will save and undo brings the alpha back.
     if (Format == PageFormat::Masked24) CutToMask(WorkingSurface(), WorkingSurface().Bounds());
-    ShowPages();
+    ShowPageState();
     BackdropChanged();
     Modified = 1;
     EndCommand(StepKind::ChangePageFormat);
@@ -271,7 +277,7 @@ void TForm1::PageSetItemClick(QObject* Sender) {
         if (at <= current) ++current;
     }
     Document.Current = current;
-    ShowPages();
+    ShowPageState();
     Modified = 1;
     EndCommand(Sender == WindowsSetItem ? StepKind::WindowsSet : StepKind::SiteSet);
 }

@@ -286,8 +286,10 @@ class TForm1 : public TForm {
     TMenuItem* WindowsSetItem;
     TMenuItem* SiteSetItem;
     TMenuItem* PagesFromPictureItem;
-    // The page items, their checks and what the page commands allow.
+    // The page items with their icons, as the menu opens, and ShowPageState.
     void ShowPages();
+    // The checks and what the page and format commands allow.
+    void ShowPageState();
     // Makes the page at Index current; not a step.
     void MakePageCurrent(std::size_t Index);
     // Ctrl+PgDown and Ctrl+PgUp: the next or previous page that can be edited.

@@ -361,5 +361,5 @@ void TForm1::InitializeState() {
     MakeBackTransparent(WorkingSurface(), WorkingSurface().Bounds(), BackColor);
     Document = TDocument::Blank(IconSize, PageFormat::Masked24, "");
     Document.TakeCurrentPage(WorkingSurface());
-    ShowPages();
+    ShowPageState();
 }

@@ -205,6 +205,8 @@ TEST_F(MainWindowTest, MenuHasEveryCaptionHelpContextAndShortcut) {
         {"О программе", 2, {}},
     };
     std::vector<MenuEntry> actual;
+    // The page items are made as their menu opens.
+    form().PagesMenu->aboutToShow();
     for (QAction* top : form().MainMenu->actions()) {
         actual.push_back({top->text().toStdString(), HelpContextOf(top), {}});
         Walk(top->menu(), actual);

@@ -3,7 +3,7 @@
 another program, its 48 x 48 drawn after Ctrl+PgDown and saved with F2, the whole file saved
 under a new name, the Windows set made from a new drawing read by other decoders, sizes made
 from a picture after the unsaved-drawing question, and Ctrl with the wheel zooming around the
-pointer."""
+pointer within each page's limits while the wheel alone scrolls a large page."""
 
 import struct
 import subprocess
@@ -159,28 +159,29 @@ class PagesTest(unittest.TestCase):
         self.editor.key("ctrl+z")
         self.editor.assert_views(self, drawn, "pages_sizes_undone.png")
 
-    def ctrl_wheel(self, view_x, view_y, button):
-        """Ctrl with one notch of the wheel (4 up, 5 down) at a point of the magnified view,
-        in its own pixels. The move does not wait to be seen: the pointer may be there
-        already."""
+    def wheel(self, view_x, view_y, button, key=None):
+        """One notch of the wheel (4 up, 5 down) with key held (None: no key) at a point of
+        the magnified view, in its own pixels. The move does not wait to be seen: the pointer
+        may be there already."""
         left, top = harness.VIEW_ORIGINS[BIG]
         self.editor.window.focus()
-        self.program.server.xdotool("mousemove",
-                                    *self.editor.window.to_screen(left + view_x, top + view_y),
-                                    "keydown", "ctrl", "click", button, "keyup", "ctrl")
+        click = ["click", button]
+        self.program.server.xdotool(
+            "mousemove", *self.editor.window.to_screen(left + view_x, top + view_y),
+            *(["keydown", key, *click, "keyup", key] if key else click))
 
     def shown_at(self, view_x, view_y):
         left, top = harness.VIEW_ORIGINS[BIG]
         shot = self.editor.screenshot()
         return shot.getpixel((left + view_x, self.editor.window.client_top + top + view_y))
 
-    def test_ctrl_wheel_zooms_around_the_pointer_within_each_pages_limits(self):
+    def test_ctrl_wheel_zooms_around_the_pointer_and_the_wheel_scrolls_a_large_page(self):
         # A 32 x 32 page keeps the documented 2 to 8.
         start = harness.start_picture()
-        self.ctrl_wheel(40, 40, 4)
+        self.wheel(40, 40, 4, "ctrl")
         self.editor.assert_views(self, start, "pages_wheel_8.png")
         for _ in range(7):
-            self.ctrl_wheel(40, 40, 5)
+            self.wheel(40, 40, 5, "ctrl")
         self.editor.zoom = 2
         self.editor.assert_views(self, start, "pages_wheel_2.png")
         self.assertEqual(self.editor.panel_outside_view(self.editor.screenshot()) & {WHITE}, set())
@@ -197,15 +198,20 @@ class PagesTest(unittest.TestCase):
         under = (200, 60, 128)
         self.assertTrue(harness.wait_until(lambda: self.shown_at(200, 60) == under, 3.0))
         for zoom in (2, 4, 8, 8):
-            self.ctrl_wheel(200, 60, 4)
+            self.wheel(200, 60, 4, "ctrl")
             # The pixel's block begins at the pointer and is zoom wide.
             shown = lambda: [self.shown_at(x, 60) for x in (200, 200 + zoom - 1, 200 + zoom)]
             expected = [under, under, (201, 60, 128)]
             self.assertTrue(harness.wait_until(lambda: shown() == expected, 3.0),
                             f"at {zoom} the view shows {shown()} from the pointer on")
         self.editor.screenshot().save(harness.artifact_path("pages_wheel_256_at_8.png"))
+        # Without Ctrl the wheel scrolls 3 rows, with Shift 3 columns.
+        for key, now in ((None, (200, 63, 128)), ("shift", (203, 63, 128))):
+            self.wheel(200, 60, 5, key)
+            self.assertTrue(harness.wait_until(lambda: self.shown_at(200, 60) == now, 3.0),
+                            f"scrolled to {self.shown_at(200, 60)}, not {now}")
         for _ in range(3):
-            self.ctrl_wheel(200, 60, 5)
+            self.wheel(200, 60, 5, "ctrl")
         self.assertTrue(harness.wait_until(lambda: self.shown_at(10, 10) == (10, 10, 128), 3.0),
                         "not back at 1 with all of the page shown")
 
