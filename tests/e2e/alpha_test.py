@@ -74,11 +74,6 @@ class AlphaTest(unittest.TestCase):
         self.program = self.editor.program
         self.home = self.program.home
 
-    def save_as(self, path):
-        self.editor.menus.choose("keys", "Файл", "Сохранить как...")
-        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, path)
-        self.assertTrue(harness.wait_until(path.exists, 5.0), f"{path.name} was not written")
-
     def test_opened_and_saved_untouched_every_pixel_comes_back_and_a_picked_alpha_is_saved(self):
         source = self.home / "soft.ico"
         pictures = {(16, 16): entry_picture(16), (32, 32): entry_picture(32)}
@@ -89,7 +84,7 @@ class AlphaTest(unittest.TestCase):
         harness.wait_until(lambda: self.editor.title() == "Тессора - soft.ico", 5.0)
 
         untouched = self.home / "untouched.ico"
-        self.save_as(untouched)
+        self.editor.save_as(untouched)
         saved = entries_of(untouched)
         self.assertEqual(set(saved), set(pictures))
         for size, picture in pictures.items():
@@ -130,11 +125,11 @@ class AlphaTest(unittest.TestCase):
                  if picture.getpixel((x, y)) == WHITE}
 
         with_holes = self.home / "holes.ico"
-        self.save_as(with_holes)
+        self.editor.save_as(with_holes)
         self.assertEqual(with_holes.read_bytes(), documented_icon(picture, holes))
         self.editor.menus.choose("mouse", "Рисунок", "Использовать прозрачность")
         opaque = self.home / "opaque.ico"
-        self.save_as(opaque)
+        self.editor.save_as(opaque)
         self.assertEqual(opaque.read_bytes(), documented_icon(picture, set()))
 
 

@@ -85,9 +85,7 @@ class CursorsTest(unittest.TestCase):
         self.editor.screenshot().save(harness.artifact_path("cursors_hot_spot_marked.png"))
 
         moved = self.home / "moved.cur"
-        self.editor.menus.choose("keys", "Файл", "Сохранить как...")
-        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, moved)
-        self.assertTrue(harness.wait_until(moved.exists, 5.0), "Save As wrote nothing")
+        self.editor.save_as(moved)
         self.assertEqual(header(moved), (2, NEW_SPOT))
         self.assertEqual(made.read_bytes(), original, "the opened file changed")
         listed = subprocess.run(["icotool", "-l", str(moved)], check=True, capture_output=True,

@@ -577,6 +577,16 @@ class Editor:
     def key(self, *names):
         self.window.key(*names)
 
+    def save_as(self, path):
+        """Saves through Файл > Сохранить как... under path, replacing a file there, and
+        returns once the file holds new bytes."""
+        before = path.read_bytes() if path.exists() else None
+        self.menus.choose("keys", "Файл", "Сохранить как...")
+        answer_file_dialog(self.program, SAVE_TITLE, path,
+                           replace="Да" if before is not None else None)
+        if not wait_until(lambda: path.exists() and path.read_bytes() != before, 5.0):
+            raise AssertionError(f"{path.name} was not written")
+
     # What the window shows.
 
     def screenshot(self):

@@ -44,11 +44,6 @@ class MultiSizeTest(unittest.TestCase):
         self.program = self.editor.program
         self.home = self.program.home
 
-    def save_as(self, path):
-        self.editor.menus.choose("keys", "Файл", "Сохранить как...")
-        harness.answer_file_dialog(self.program, harness.SAVE_TITLE, path,
-                                   replace="Да" if path.exists() else None)
-
     def test_save_as_over_another_icon_replaces_it(self):
         favicon = self.home / "fav.ico"
         self.editor.new_icon(16)
@@ -56,7 +51,7 @@ class MultiSizeTest(unittest.TestCase):
         self.editor.stroke(BIG, [(2, 3), (12, 3)])
         small = harness.paint(harness.blank_picture(16), row(2, 12, 3), RED)
         self.editor.assert_views(self, small, "multisize_favicon_16.png")
-        self.save_as(favicon)
+        self.editor.save_as(favicon)
         harness.wait_until(lambda: favicon.exists() and favicon.stat().st_size == 894)
 
         self.editor.new_icon(32)
@@ -64,7 +59,7 @@ class MultiSizeTest(unittest.TestCase):
         self.editor.stroke(BIG, [(20, 4), (20, 28)])
         large = harness.paint(harness.blank_picture(32), column(20, 4, 28), BLUE)
         self.editor.assert_views(self, large, "multisize_favicon_32.png")
-        self.save_as(favicon)
+        self.editor.save_as(favicon)
         harness.wait_until(lambda: favicon.stat().st_size == 3262)
 
         self.assertEqual([(w, h) for w, h, _ in entries(favicon)], [(32, 32)])
