@@ -125,6 +125,16 @@ std::vector<std::uint8_t> ReadInputFile(const std::string& path) {
     }
 }
 
+TEntryReader::TRead TEntryReader::Read(const IconListing& listing, std::size_t index) {
+    const IconEntryInfo& info = listing.Entries[index];
+    if (!info.Refusal.empty()) return {{{}, info.Refusal}, false};
+    const auto [read, first] = errors_.try_emplace({info.Offset, info.Size});
+    if (!first) return {{{}, read->second}, true};
+    IconReadResult result = ReadIconEntry(file_, index);
+    read->second = result.Error;
+    return {std::move(result), false};
+}
+
 bool LooksLikeIconFile(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 &&
            (bytes[2] == 1 || bytes[2] == 2) && bytes[3] == 0;
@@ -152,16 +162,18 @@ std::vector<TSourcePicture> ReadSourcePictures(const std::string& path, int inpu
     std::map<std::pair<int, int>, std::pair<int, TSourcePicture>> best;
     std::vector<std::string> skipped;
     std::string firstFailure;
+    TEntryReader reader(bytes);
     for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
         const IconEntryInfo& info = listing.Entries[i];
         const std::string origin = Quoted(path) + ", изображение " + std::to_string(i + 1);
-        IconReadResult read =
-            info.Refusal.empty() ? ReadIconEntry(bytes, i) : IconReadResult{{}, info.Refusal};
+        auto [read, repeat] = reader.Read(listing, i);
         if (!read.Error.empty()) {
             skipped.push_back("Пропущено " + origin + ": " + read.Error + ".");
             if (firstFailure.empty()) firstFailure = read.Error;
             continue;
         }
+        // The same picture as an earlier entry's, of its size and depth.
+        if (repeat) continue;
         const auto key = std::make_pair(read.Picture.Width, read.Picture.Height);
         const auto found = best.find(key);
         if (found != best.end() && found->second.first >= info.BitDepth) continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,25 @@ std::vector<std::uint8_t> ReadInputFile(const std::string& path);
 // The directory of an icon or cursor file; a directory that does not read
 // is a failure naming the file.
 IconListing ListIconFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The entries of a listing read in turn, each run of bytes decoded once:
+// thousands of entries may point at one image.
+class TEntryReader {
+  public:
+    explicit TEntryReader(std::span<const std::uint8_t> file) : file_(file) {}
+
+    struct TRead {
+        IconReadResult Result;
+        // An earlier entry had these bytes: only its error is given again
+        // (none where it decoded, its picture being this one's).
+        bool Repeat = false;
+    };
+    TRead Read(const IconListing& listing, std::size_t index);
+
+  private:
+    std::span<const std::uint8_t> file_;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> errors_;
+};
 
 // Whether the bytes start as an icon (type 1) or cursor (type 2) file does.
 bool LooksLikeIconFile(std::span<const std::uint8_t> bytes);

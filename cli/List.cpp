@@ -117,12 +117,9 @@ void List(const TParsedArguments& arguments) {
     const IconListing listing = ListIconFile(path, bytes);
     const bool cursor = listing.Type == kCursorFileType;
     std::vector<TListedEntry> entries;
-    for (std::size_t i = 0; i < listing.Entries.size(); ++i) {
-        const IconEntryInfo& info = listing.Entries[i];
-        std::string error = info.Refusal;
-        if (error.empty()) error = ReadIconEntry(bytes, i).Error;
-        entries.push_back({&info, cursor, error});
-    }
+    TEntryReader reader(bytes);
+    for (std::size_t i = 0; i < listing.Entries.size(); ++i)
+        entries.push_back({&listing.Entries[i], cursor, reader.Read(listing, i).Result.Error});
     if (arguments.Has("json")) {
         std::string json =
             std::string("{\"type\": ") + (cursor ? "\"cursor\"" : "\"icon\"") + ", \"entries\": [";

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What crafted files cost the real program on a private Xvfb, each in a process of its own:
-the files of tests/tools/hostile_make_files.py and an icon of 65 535 entries that share nothing
-(11 MB) opened from the command line, the PNG with
+the files of tests/tools/hostile_make_files.py, an icon of 65 535 entries that share nothing
+(11 MB) and one of 65 535 entries sharing a PNG of 1.2 million empty chunks (15 MB) opened from
+the command line, the PNG with
 2 GiB of trailing compressed zeros imported from the command line (a drop's path) and pasted
 from another program (xclip), and icons of one and of 65 535 entries for the listing.
 Usage: hostile.py PROGRAM [RUNS]
@@ -121,6 +122,20 @@ def one_entry_icon(path):
     Image.new("RGBA", (32, 32), (200, 30, 30, 255)).save(path, sizes=[(32, 32)])
 
 
+def empty_chunks_icon(path):
+    """65 535 entries pointing at one 32 x 32 PNG carrying 1.2 million empty chunks and an
+    IEND whose checksum is wrong: 15 MB."""
+    sys.path.insert(0, str(TOOLS))
+    import hostile_make_files as make
+    import zlib
+    good = make.png(32, 32, zlib.compress(make.rows(32, 32, 0x40), 9))
+    end = good.rindex(b"IEND") - 4
+    bad_end = good[end:-4] + bytes(4)
+    image = good[:end] + make.chunk(b"tEXt", b"") * 1200000 + bad_end
+    with open(path, "wb") as out:
+        out.write(make.icon([image], [(0, 32)] * 65535))
+
+
 def distinct_entries_icon(path):
     """Open's 32 x 32 bitmap, then 65 534 PNG entries of 64 x 64, each of its own colour:
     nothing shared, 11 MB."""
@@ -144,10 +159,11 @@ def main():
                        check=True)
         one_entry_icon(files / "one.ico")
         distinct_entries_icon(files / "distinct65535.ico")
+        empty_chunks_icon(files / "chunks65535.ico")
         cases = [("plain start", lambda s, h: start(s, h, program))]
         for name in ("one.ico", "shared2000.ico", "shared65535.ico", "failing20.ico",
                      "trailing.ico", "opened2000.ico", "opened65535.ico",
-                     "distinct65535.ico"):
+                     "distinct65535.ico", "chunks65535.ico"):
             cases.append((f"open {name}", lambda s, h, n=name: start(s, h, program,
                                                                      [str(files / n)])))
         cases.append(("import trailing.png",

@@ -226,6 +226,17 @@ class ListTest(ScratchTest):
         self.assertEqual([e["error"] for e in listing["entries"]],
                          [None, None, "изображение 3 выходит за конец файла"])
 
+    def test_entries_sharing_their_bytes_each_say_why_they_do_not_read(self):
+        png = png_bytes(Image.new("RGBA", (32, 32), (0, 0, 255, 255)))
+        broken = png[:-5] + bytes([png[-5] ^ 0xFF]) + png[-4:]  # the IEND checksum
+        at = 6 + 3 * 16
+        icon = self.write("shared.ico", icon_file([(32, 32, broken, (1, 32), None)] +
+                                                  [(32, 32, broken, (1, 32), at)] * 2))
+        done = tessora("list", "--json", str(icon))
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual([(e["offset"], e["error"]) for e in json.loads(done.stdout)["entries"]],
+                         [(at, "повреждённые данные PNG")] * 3)
+
     def test_an_icon_has_no_hot_spot(self):
         icon = self.write("a.ico", icon_file([(16, 16, bitmap_entry(16, 16, (0, 0, 0, 0)),
                                                (1, 32), None)]))
