@@ -128,15 +128,18 @@ void TForm1::ShowPages() {
     // and a page found damaged no longer counts for the commands.
     for (QAction* item : PageItems) delete item;
     PageItems.clear();
-    const std::size_t listed = std::min(Document.Pages.size(), kListedPages);
-    for (std::size_t i = 0; i < listed; ++i) {
+    const auto addItem = [this](QAction* item) {
+        SetHelpContext(item, kHelpPages);
+        PagesMenu->insertAction(PagesEnd, item);
+        PageItems.push_back(item);
+    };
+    const auto addPage = [&](std::size_t i) {
         if (i != Document.Current) Document.Decode(i, BackColor);
         const TPage& page = Document.Pages[i];
         auto* item = new QAction(PageCaption(page), PagesMenu);
         item->setCheckable(true);
         item->setChecked(i == Document.Current);
         item->setEnabled(page.Editable());
-        SetHelpContext(item, kHelpPages);
         if (i == Document.Current) {
             item->setIcon(PageIcon(WorkingSurface(), page.Size));
         } else if (page.Picture) {
@@ -144,16 +147,17 @@ void TForm1::ShowPages() {
         }
         connect(item, &QAction::triggered, this,
                 [this, i] { Application->Dispatch([&] { MakePageCurrent(i); }); });
-        PagesMenu->insertAction(PagesEnd, item);
-        PageItems.push_back(item);
-    }
+        addItem(item);
+    };
+    const std::size_t listed = std::min(Document.Pages.size(), kListedPages);
+    for (std::size_t i = 0; i < listed; ++i) addPage(i);
     if (Document.Pages.size() > listed) {
         auto* more = new QAction(QString("ещё %1…").arg(Document.Pages.size() - listed), PagesMenu);
         more->setEnabled(false);
-        SetHelpContext(more, kHelpPages);
-        PagesMenu->insertAction(PagesEnd, more);
-        PageItems.push_back(more);
+        addItem(more);
     }
+    // The page shown, reached with the keys past the listed ones, stays in view.
+    if (Document.Current >= listed) addPage(Document.Current);
     ShowPageState();
 }
 

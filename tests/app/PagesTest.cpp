@@ -409,4 +409,29 @@ TEST_F(PagesTest, ManyEntriesListTheFirstAndSayHowManyMore) {
     EXPECT_FALSE(form().PageItems.back()->isEnabled());
 }
 
+// The page shown past the listed ones, reached with the keys, still has its
+// item, checked, after the count of the rest.
+TEST_F(PagesTest, CurrentPagePastTheListedOnesIsShownChecked) {
+    std::vector<TEntryBlob> entries(40, TEntryBlob{Solid(16, 24, RGB(5, 5, 5)), 16, 16, 24});
+    Open(Put("many.ico", IconFile(entries)));
+    for (int i = 0; i < 35; ++i) form().StepPage(+1);
+    ASSERT_EQ(form().Document.Current, 35u);
+    form().ShowPages();
+    ASSERT_EQ(form().PageItems.size(), 34u);
+    EXPECT_EQ(form().PageItems[32]->text(), "ещё 8…");
+    QAction* current = form().PageItems.back();
+    EXPECT_TRUE(current->isCheckable());
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_TRUE(current->isEnabled());
+    EXPECT_EQ(current->text(), "16x16, 24 бита с маской");
+    for (std::size_t i = 0; i < 32; ++i) EXPECT_FALSE(form().PageItems[i]->isChecked()) << i;
+
+    form().PageItems[0]->trigger();
+    EXPECT_EQ(form().Document.Current, 0u);
+    form().ShowPages();
+    ASSERT_EQ(form().PageItems.size(), 33u);
+    EXPECT_TRUE(form().PageItems[0]->isChecked());
+    EXPECT_EQ(form().PageItems.back()->text(), "ещё 8…");
+}
+
 }  // namespace
