@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tessora extract: the entries of an icon or cursor file as PNG files.
 #include <charconv>
+#include <map>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Command.h"
@@ -35,21 +39,40 @@ const char kHelp[] =
     "изображение не читается (остальные записаны) или файл не записывается,\n"
     "2 — неверная командная строка.\n";
 
+using TRun = std::pair<std::uint64_t, std::uint64_t>;
+
+// What a run of bytes decodes to, as extract writes it.
+struct TDecodedRun {
+    std::string Error;
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Png;  // a bitmap's; a PNG entry is written as its own bytes
+};
+
+TDecodedRun DecodeRun(std::span<const std::uint8_t> file, const IconEntryInfo& info,
+                      std::size_t index) {
+    TDecodedRun run;
+    if (!info.Refusal.empty()) {
+        run.Error = info.Refusal;
+        return run;
+    }
+    const IconReadResult read = ReadIconEntry(file, index);
+    run.Error = read.Error;
+    run.Width = read.Picture.Width;
+    run.Height = read.Picture.Height;
+    if (read.Error.empty() && info.Format != IconEntryFormat::Png) {
+        run.Png = EncodePng(PictureFromIconPicture(read.Picture));
+        if (run.Png.empty()) throw std::bad_alloc();
+    }
+    return run;
+}
+
 std::optional<std::size_t> EntryNumber(const std::string& text) {
     std::size_t number = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
     if (error != std::errc() || stop != end || number == 0) return std::nullopt;
     return number;
-}
-
-// The PNG an entry becomes: a PNG entry's own bytes, a bitmap encoded.
-std::vector<std::uint8_t> EntryAsPng(std::span<const std::uint8_t> file, const IconEntryInfo& info,
-                                     const TIconPicture& picture) {
-    if (info.Format == IconEntryFormat::Png)
-        return {file.begin() + static_cast<std::ptrdiff_t>(info.Offset),
-                file.begin() + static_cast<std::ptrdiff_t>(info.Offset + info.Size)};
-    return EncodePng(PictureFromIconPicture(picture));
 }
 
 void Extract(const TParsedArguments& arguments) {
@@ -77,45 +100,58 @@ void Extract(const TParsedArguments& arguments) {
         RefuseCommandLine("В " + Quoted(path) + " нет изображения " + std::to_string(*only) +
                           ": их " + std::to_string(count) + ".");
 
-    // Every entry is decoded before anything is written, so an unreadable
-    // file leaves no folder and no file behind.
-    struct TExtracted {
-        std::string Name;
-        std::vector<std::uint8_t> Png;
-    };
-    std::vector<TExtracted> extracted;
+    // Each run of bytes is decoded once however many entries share it, and
+    // what a bitmap run becomes is kept only until its last entry is written.
+    const std::size_t first = only ? *only - 1 : 0;
+    const std::size_t stop = only ? *only : count;
+    std::map<TRun, std::size_t> lastEntryOf;
+    for (std::size_t i = first; i < stop; ++i)
+        if (listing.Entries[i].Refusal.empty())
+            lastEntryOf[{listing.Entries[i].Offset, listing.Entries[i].Size}] = i;
+    std::map<TRun, TDecodedRun> decoded;
+
+    // The folder is made with the first file, so a file none of whose entries
+    // reads leaves no folder behind.
+    bool written = false;
     bool skipped = false;
     const std::string stem = FileStem(path);
-    for (std::size_t i = only ? *only - 1 : 0; i < (only ? *only : count); ++i) {
+    const std::string prefix = folder->ends_with('/') ? *folder : *folder + "/";
+    for (std::size_t i = first; i < stop; ++i) {
         const IconEntryInfo& info = listing.Entries[i];
-        IconReadResult read =
-            info.Refusal.empty() ? ReadIconEntry(bytes, i) : IconReadResult{{}, info.Refusal};
-        const std::string number = std::to_string(i + 1);
-        if (read.Error.empty()) {
-            std::vector<std::uint8_t> png = EntryAsPng(bytes, info, read.Picture);
-            if (png.empty()) throw std::bad_alloc();
-            extracted.push_back({stem + "-" + number + "-" + std::to_string(read.Picture.Width) +
-                                     "x" + std::to_string(read.Picture.Height) + ".png",
-                                 std::move(png)});
-            continue;
+        const TRun run{info.Offset, info.Size};
+        TDecodedRun refused;
+        TDecodedRun* decoding = &refused;
+        if (info.Refusal.empty()) {
+            const auto [entry, added] = decoded.try_emplace(run);
+            if (added) entry->second = DecodeRun(bytes, info, i);
+            decoding = &entry->second;
+        } else {
+            refused = DecodeRun(bytes, info, i);
         }
-        const std::string which =
-            "изображение " + number + " из " + Quoted(path) + ": " + read.Error + ".";
-        if (only) throw ECommandFailure(kStatusFailed, "Не удалось извлечь " + which);
-        skipped = true;
-        PrintError("extract", "Пропущено " + which);
+        const std::string number = std::to_string(i + 1);
+        if (decoding->Error.empty()) {
+            if (!written) MakeOutputFolder(*folder);
+            written = true;
+            const std::string name = prefix + stem + "-" + number + "-" +
+                                     std::to_string(decoding->Width) + "x" +
+                                     std::to_string(decoding->Height) + ".png";
+            WriteOutputFile(name, info.Format == IconEntryFormat::Png
+                                      ? std::span(bytes).subspan(info.Offset, info.Size)
+                                      : std::span<const std::uint8_t>(decoding->Png));
+            PrintOut(name + "\n");
+        } else {
+            const std::string which =
+                "изображение " + number + " из " + Quoted(path) + ": " + decoding->Error + ".";
+            if (only) throw ECommandFailure(kStatusFailed, "Не удалось извлечь " + which);
+            skipped = true;
+            PrintError("extract", "Пропущено " + which);
+        }
+        if (info.Refusal.empty() && lastEntryOf[run] == i) decoded.erase(run);
     }
-    if (extracted.empty())
+    if (!written)
         throw ECommandFailure(kStatusFailed, "Не удалось извлечь из " + Quoted(path) +
                                                  " ни одного изображения" +
                                                  (count == 0 ? ": их в файле нет." : "."));
-
-    MakeOutputFolder(*folder);
-    const std::string prefix = folder->ends_with('/') ? *folder : *folder + "/";
-    for (const TExtracted& file : extracted) {
-        WriteOutputFile(prefix + file.Name, file.Png);
-        PrintOut(prefix + file.Name + "\n");
-    }
     if (skipped)
         throw ECommandFailure(kStatusFailed,
                               "Из " + Quoted(path) + " извлечены не все изображения.");

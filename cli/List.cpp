@@ -2,10 +2,12 @@
 // tessora list: what an icon or cursor file holds, one line per entry.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Command.h"
 #include "cli/Commands.h"
+#include "cli/EntryErrors.h"
 #include "cli/Inputs.h"
 #include "cli/Terminal.h"
 #include "iconfile/IconReader.h"
@@ -116,10 +118,10 @@ void List(const TParsedArguments& arguments) {
     const std::vector<std::uint8_t> bytes = ReadInputFile(path);
     const IconListing listing = ListIconFile(path, bytes);
     const bool cursor = listing.Type == kCursorFileType;
+    std::vector<std::string> errors = EntryErrors(bytes, listing);
     std::vector<TListedEntry> entries;
-    TEntryReader reader(bytes);
     for (std::size_t i = 0; i < listing.Entries.size(); ++i)
-        entries.push_back({&listing.Entries[i], cursor, reader.Read(listing, i).Result.Error});
+        entries.push_back({&listing.Entries[i], cursor, std::move(errors[i])});
     if (arguments.Has("json")) {
         std::string json =
             std::string("{\"type\": ") + (cursor ? "\"cursor\"" : "\"icon\"") + ", \"entries\": [";

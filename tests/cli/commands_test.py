@@ -226,16 +226,18 @@ class ListTest(ScratchTest):
         self.assertEqual([e["error"] for e in listing["entries"]],
                          [None, None, "изображение 3 выходит за конец файла"])
 
-    def test_entries_sharing_their_bytes_each_say_why_they_do_not_read(self):
+    def test_entries_sharing_their_bytes_each_answer_as_the_first_with_them(self):
         png = png_bytes(Image.new("RGBA", (32, 32), (0, 0, 255, 255)))
         broken = png[:-5] + bytes([png[-5] ^ 0xFF]) + png[-4:]  # the IEND checksum
-        at = 6 + 3 * 16
-        icon = self.write("shared.ico", icon_file([(32, 32, broken, (1, 32), None)] +
-                                                  [(32, 32, broken, (1, 32), at)] * 2))
+        at = 6 + 6 * 16
+        good = at + len(broken)
+        icon = self.write("shared.ico", icon_file(
+            [(32, 32, broken, (1, 32), None), (32, 32, png, (1, 32), None)] +
+            [(32, 32, broken, (1, 32), at), (32, 32, png, (1, 32), good)] * 2))
         done = tessora("list", "--json", str(icon))
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         self.assertEqual([(e["offset"], e["error"]) for e in json.loads(done.stdout)["entries"]],
-                         [(at, "повреждённые данные PNG")] * 3)
+                         [(at, "повреждённые данные PNG"), (good, None)] * 3)
 
     def test_an_icon_has_no_hot_spot(self):
         icon = self.write("a.ico", icon_file([(16, 16, bitmap_entry(16, 16, (0, 0, 0, 0)),
@@ -467,6 +469,26 @@ class ExtractTest(ScratchTest):
         third = image_at(self.folder / "out" / names[2])
         self.assertEqual([third.getpixel((x, 0)) for x in (3, 4)],
                          [(0, 0, 0, 0), (7, 8, 9, 255)])
+
+    def test_entries_sharing_their_bytes_each_get_their_file(self):
+        bitmap = bitmap_entry(16, 16, (1, 2, 3, 255))
+        png = png_bytes(Image.new("RGBA", (32, 32), (0, 0, 255, 128)))
+        at = 6 + 5 * 16
+        self.write("app.ico", icon_file([
+            (16, 16, bitmap, (1, 32), None), (32, 32, png, (1, 32), None),
+            (16, 16, bitmap, (1, 32), at), (32, 32, png, (1, 32), at + len(bitmap)),
+            (16, 16, bitmap, (1, 32), at),
+        ]))
+        done = tessora("extract", "app.ico", "-o", "out", cwd=self.folder)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        names = ["app-1-16x16.png", "app-2-32x32.png", "app-3-16x16.png", "app-4-32x32.png",
+                 "app-5-16x16.png"]
+        self.assertEqual(done.stdout.decode().splitlines(), [f"out/{name}" for name in names])
+        written = [(self.folder / "out" / name).read_bytes() for name in names]
+        self.assertEqual(set(written[0::2]), {written[0]})
+        self.assertEqual(set(written[1::2]), {png})
+        self.assertEqual(set(image_at(self.folder / "out" / names[4]).getdata()),
+                         {(1, 2, 3, 255)})
 
     def test_one_entry_and_the_entries_that_do_not_read(self):
         good = bitmap_entry(16, 16, (1, 2, 3, 255))
