@@ -28,31 +28,36 @@ bool HoldsItsPixels(const TIconPicture& icon) {
     return icon.Colors.size() == count && (!icon.HasAlpha() || icon.Alpha.size() == count);
 }
 
+// Calls write(target pixel, index into the icon's pixels) for each pixel of
+// the icon at (x, y) that lies inside the target; answers the rectangle met.
+template <typename Write>
+TRect EachIconPixel(TRaster& target, int x, int y, const TIconPicture& icon, Write write) {
+    const TRect c = target.Clip({x, y, x + icon.Width, y + icon.Height});
+    for (int ty = c.Top; ty < c.Bottom; ++ty) {
+        TColor* row = target.Row(ty);
+        for (int tx = c.Left; tx < c.Right; ++tx)
+            write(row[tx], static_cast<std::size_t>(ty - y) * icon.Width + (tx - x));
+    }
+    return c;
+}
+
 }  // namespace
 
 // A mask shorter than the picture counts as 0 (opaque) where it has no value.
 void TCanvas::Draw(int x, int y, const TIconPicture& icon) {
     if (!HoldsItsPixels(icon)) return;
-
-    TRaster& target = *target_;
-    const TRect c = target.Clip({x, y, x + icon.Width, y + icon.Height});
-    if (c.IsEmpty()) return;
-    for (int ty = c.Top; ty < c.Bottom; ++ty) {
-        TColor* row = target.Row(ty);
-        for (int tx = c.Left; tx < c.Right; ++tx) {
-            const std::size_t i = static_cast<std::size_t>(ty - y) * icon.Width + (tx - x);
-            const TColor colour = icon.Colors[i] & kColorBits;
-            if (icon.HasAlpha()) {
-                row[tx] = Blend(colour, row[tx], icon.Alpha[i]);
-            } else {
-                // AND with the mask, then XOR with the colour: mask 1 over a
-                // non-black colour inverts those bits of the target.
-                const bool keep = i < icon.Mask.size() && icon.Mask[i] != 0;
-                row[tx] = (keep ? row[tx] : 0) ^ colour;
-            }
+    const TRect c = EachIconPixel(*target_, x, y, icon, [&](TColor& pixel, std::size_t i) {
+        const TColor colour = icon.Colors[i] & kColorBits;
+        if (icon.HasAlpha()) {
+            pixel = Blend(colour, pixel, icon.Alpha[i]);
+        } else {
+            // AND with the mask, then XOR with the colour: mask 1 over a
+            // non-black colour inverts those bits of the target.
+            const bool keep = i < icon.Mask.size() && icon.Mask[i] != 0;
+            pixel = (keep ? pixel : 0) ^ colour;
         }
-    }
-    target.Changed();
+    });
+    if (!c.IsEmpty()) target_->Changed();
 }
 
 void TCanvas::Put(int x, int y, const TIconPicture& icon) {
@@ -61,16 +66,8 @@ void TCanvas::Put(int x, int y, const TIconPicture& icon) {
         return;
     }
     if (!HoldsItsPixels(icon)) return;
-
-    TRaster& target = *target_;
-    const TRect c = target.Clip({x, y, x + icon.Width, y + icon.Height});
-    if (c.IsEmpty()) return;
-    for (int ty = c.Top; ty < c.Bottom; ++ty) {
-        TColor* row = target.Row(ty);
-        for (int tx = c.Left; tx < c.Right; ++tx) {
-            const std::size_t i = static_cast<std::size_t>(ty - y) * icon.Width + (tx - x);
-            row[tx] = WithAlpha(icon.Colors[i], icon.Alpha[i]);
-        }
-    }
-    target.Changed(c);
+    const TRect c = EachIconPixel(*target_, x, y, icon, [&](TColor& pixel, std::size_t i) {
+        pixel = WithAlpha(icon.Colors[i], icon.Alpha[i]);
+    });
+    if (!c.IsEmpty()) target_->Changed(c);
 }
