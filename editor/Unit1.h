@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Label.h"
 #include "platform/Menu.h"
 #include "platform/SpeedButton.h"
 #include "raster/Canvas.h"
@@ -58,9 +59,9 @@ class TForm1 : public TForm {
     TSpeedButton* FillRectButton;
     QGroupBox* GroupBox2;
     TImage* SmallIcon;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
     QMenuBar* MainMenu;
     QMenu* FileMenu;
     QMenu* NewMenu;

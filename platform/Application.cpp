@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "platform/ImmediateFrame.h"
 #include "platform/Keys.h"
 
 TApplication* Application = nullptr;
@@ -85,6 +86,8 @@ void TApplication::Run() {
 
 void TApplication::ShowException(const std::exception& error) noexcept {
     try {
+        // A move's frame shows what it drew before the message waits.
+        const TImmediateFrame::Suspension waiting;
         MessageBox(QString::fromUtf8(error.what()), Title, MB_OK | MB_ICONERROR);
     } catch (...) {
         // Nothing is left to tell the user with.

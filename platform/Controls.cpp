@@ -158,6 +158,7 @@ TGraphicControl::TGraphicControl(QWidget* parent) : QWidget(parent) {
 }
 
 void TGraphicControl::SetBounds(int left, int top, int width, int height) {
+    TImmediateFrame::Settle();
     setGeometry(left, top, width, height);
     SizeChanged();
 }
@@ -186,6 +187,7 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent* event) {
     if (!OnMouseMove) return;
     const TShiftState shift = ShiftOf(event);
     const QPoint at = PositionIn(this, event);
+    const TImmediateFrame frame;
     Application->Dispatch([&] { OnMouseMove(this, shift, at.x(), at.y()); });
 }
 
@@ -197,13 +199,17 @@ void TGraphicControl::mouseReleaseEvent(QMouseEvent* event) {
     Application->Dispatch([&] { OnMouseUp(this, button, shift, at.x(), at.y()); });
 }
 
+bool TGraphicControl::CopyInto(const TWindowImage& window, TParts parts) const {
+    const QSize shownSize(std::min(width(), display_.Width()),
+                          std::min(height(), display_.Height()));
+    return window.Copy(parts, shownSize, display_.Bits(), display_.Stride(), false);
+}
+
 void TGraphicControl::Present(const QPaintEvent* event) {
     QPoint offset;
     QPaintDevice* const target = redirected(&offset);
     const TWindowImage window(target, offset, sharedPainter() != nullptr || graphicsEffect());
-    const QSize shownSize(std::min(width(), display_.Width()),
-                          std::min(height(), display_.Height()));
-    if (window.Copy(event->region(), shownSize, display_.Bits(), display_.Stride(), false)) return;
+    if (CopyInto(window, PartsOf(event->region()))) return;
     const QImage image(reinterpret_cast<const uchar*>(display_.Bits()), display_.Width(),
                        display_.Height(), display_.Stride() * 4, QImage::Format_RGB32);
     QPainter painter(this);
@@ -234,8 +240,23 @@ TPaintBox::TPaintBox(QWidget* parent) : TGraphicControl(parent), Canvas(surface_
 
 void TPaintBox::Drawn(const TRect& r) {
     if (painting_ || r.IsEmpty()) return;
+    // A box new or resized since its last frame is painted whole by Qt.
+    if (!resized_ && TImmediateFrame::Take(this, this, QRectOf(r))) return;
     drawnSinceLastPaint_ = true;
     update(QRectOf(r));
+}
+
+void TPaintBox::ConvertDrawn() {
+    if (unconverted_.IsEmpty()) return;
+    painting_ = true;
+    CopyToDisplay(display_, surface_, unconverted_);
+    painting_ = false;
+    unconverted_ = {};
+}
+
+bool TPaintBox::PaintInto(const TWindowImage& window, TParts parts) {
+    ConvertDrawn();
+    return CopyInto(window, parts);
 }
 
 void TPaintBox::SizeChanged() {
@@ -257,12 +278,7 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
         Application->Dispatch([&] { OnPaint(this); });
         painting_ = false;
     }
-    if (!unconverted_.IsEmpty()) {
-        painting_ = true;
-        CopyToDisplay(display_, surface_, unconverted_);
-        painting_ = false;
-        unconverted_ = {};
-    }
+    ConvertDrawn();
     Present(event);
 }
 
@@ -272,17 +288,26 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     picture_.OnChange = [this] {
         const TRect changed = picture_.TakeChangedArea();
         if (changed.IsEmpty()) return;
-        update(QRectOf(Offset(changed, -origin_.X, -origin_.Y)));
+        Repaint(changed);
         if (OnPictureChange) OnPictureChange(changed);
     };
 }
 
+void TImage::Repaint(const TRect& changed) {
+    const QRect shown = QRectOf(Offset(changed, -origin_.X, -origin_.Y));
+    if (!TImmediateFrame::Take(this, this, shown)) update(shown);
+}
+
 void TImage::PictureChanged(const std::vector<TRect>& places) {
-    // One region: a repaint asked for place by place costs more than drawing a small place.
-    QRegion region;
-    for (const TRect& r : places) region += QRectOf(Offset(r, -origin_.X, -origin_.Y));
-    if (region.isEmpty()) return;
-    update(region);
+    if (TImmediateFrame::Takes(this)) {
+        for (const TRect& r : places) Repaint(r);
+    } else {
+        // One region: a repaint asked for place by place costs more than drawing a small place.
+        QRegion region;
+        for (const TRect& r : places) region += QRectOf(Offset(r, -origin_.X, -origin_.Y));
+        if (region.isEmpty()) return;
+        update(region);
+    }
     if (OnPictureChange)
         for (const TRect& r : places) OnPictureChange(r);
 }
@@ -293,11 +318,11 @@ void TImage::SetOrigin(TPoint origin) {
     update();
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
+void TImage::ConvertShown(TParts parts) {
     // The part shown is small: converting it at every frame costs less than
     // tracking what changed, and shows pixels set without notice too.
     // Part by part: a change told in several places converts those places only.
-    for (const QRect& r : event->region()) {
+    for (const QRect& r : parts) {
         const TRect shown{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
         if (origin_ == TPoint{}) {
             CopyToDisplay(display_, picture_, shown, Backdrop);
@@ -305,5 +330,14 @@ void TImage::paintEvent(QPaintEvent* event) {
             StretchBlt(display_, shown, picture_, Offset(shown, origin_.X, origin_.Y), Backdrop);
         }
     }
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    ConvertShown(PartsOf(event->region()));
     Present(event);
+}
+
+bool TImage::PaintInto(const TWindowImage& window, TParts parts) {
+    ConvertShown(parts);
+    return CopyInto(window, parts);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ImmediateFrame.h"
+#include "platform/WindowImage.h"
 #include "raster/Canvas.h"
 #include "raster/Display.h"
 
@@ -39,8 +41,9 @@ void SetControlCursor(QWidget* control, int cursorIndex);
 // A control that draws from a raster of its own and reports the mouse as the
 // classic toolkit does: the second press of a left double click arrives as
 // OnDblClick followed by OnMouseDown; moves come with or without a button held,
-// and while one is held the control keeps them, also outside itself.
-class TGraphicControl : public QWidget {
+// and while one is held the control keeps them, also outside itself. What a
+// move's handler changes shows in one immediate frame.
+class TGraphicControl : public QWidget, protected TImmediatelyPainted {
   public:
     explicit TGraphicControl(QWidget* parent);
 
@@ -63,6 +66,8 @@ class TGraphicControl : public QWidget {
     // Puts the display image's part in the event's region on screen at 1:1
     // logical pixels, crisp at any device ratio: a plain copy, no conversion.
     void Present(const QPaintEvent* event);
+    // The same straight into the window's image; false where that cannot be.
+    bool CopyInto(const TWindowImage& window, TParts parts) const;
 
     virtual void SizeChanged() {}
 
@@ -90,9 +95,11 @@ class TPaintBox : public TGraphicControl {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void SizeChanged() override;
+    bool PaintInto(const TWindowImage& window, TParts parts) override;
 
   private:
     void Drawn(const TRect& r);
+    void ConvertDrawn();
 
     // The part of the surface drawn since its last conversion to the display.
     TRect unconverted_;
@@ -128,7 +135,11 @@ class TImage : public TGraphicControl {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool PaintInto(const TWindowImage& window, TParts parts) override;
 
   private:
+    void Repaint(const TRect& changed);
+    void ConvertShown(TParts parts);
+
     TPoint origin_;
 };

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 #include <vector>
 
 #include "platform/WindowImage.h"
@@ -33,6 +34,7 @@ TLabel::TLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {
+    TImmediateFrame::Settle();
     move(left, top);
     setFixedSize(width, height);
 }
@@ -68,15 +70,47 @@ void TLabel::RenderBackground() {
     }
 }
 
-void TLabel::paintEvent(QPaintEvent* event) {
+void TLabel::setText(const QString& text) {
+    if (text == this->text()) return;
+    if (!TImmediateFrame::Takes(this)) {
+        QLabel::setText(text);
+        return;
+    }
+    // QLabel would ask Qt for a repaint of all of itself.
+    setAttribute(Qt::WA_UpdatesDisabled);
+    QLabel::setText(text);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    QRect changed;
+    const QImage& shown = Composed(&changed);
+    // The device pixels that changed, in whole logical ones.
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect part = shown.isNull()
+                           ? rect()
+                           : QRect(QPoint(qFloor(changed.left() / ratio), 0),
+                                   QPoint(qCeil((changed.right() + 1) / ratio) - 1, height() - 1));
+    if (!changed.isEmpty() && !TImmediateFrame::Take(this, this, part)) update(part);
+}
+
+const QImage& TLabel::Composed(QRect* changed) {
     if (background_.isNull() || background_.devicePixelRatio() != devicePixelRatioF())
         RenderBackground();
-    const QImage& shown = text_.Compose(*this, background_);
+    return text_.Compose(*this, background_, changed);
+}
+
+bool TLabel::PaintInto(const TWindowImage& window, TParts parts) {
+    const QImage& shown = Composed();
+    return !shown.isNull() &&
+           window.Copy(parts, size(), reinterpret_cast<const quint32*>(shown.constBits()),
+                       shown.bytesPerLine() / 4, true);
+}
+
+void TLabel::paintEvent(QPaintEvent* event) {
+    const QImage& shown = Composed();
     if (!shown.isNull()) {
         QPoint offset;
         QPaintDevice* const target = redirected(&offset);
         const TWindowImage window(target, offset, sharedPainter() != nullptr || graphicsEffect());
-        if (window.Copy(event->region(), size(),
+        if (window.Copy(PartsOf(event->region()), size(),
                         reinterpret_cast<const quint32*>(shown.constBits()),
                         shown.bytesPerLine() / 4, true))
             return;

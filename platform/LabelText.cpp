@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -77,8 +78,11 @@ QImage Blank(const QSize& size, qreal ratio, QRgb fill) {
 
 }  // namespace
 
-const QImage& TLabelText::Compose(const QLabel& label, const QImage& background) {
+const QImage& TLabelText::Compose(const QLabel& label, const QImage& background, QRect* changed) {
     static const QImage kNone;
+    QRect unused;
+    QRect& differs = changed ? *changed : unused;
+    differs = background.rect();
     if (background.isNull() || background.format() != QImage::Format_RGB32) return kNone;
     const qreal ratio = background.devicePixelRatio();
     const QRgb fill = background.pixel(0, 0);
@@ -97,12 +101,43 @@ const QImage& TLabelText::Compose(const QLabel& label, const QImage& background)
         composed_ = {};
         plainBackground_ = AllOneColour(background, fill);
     } else if (!composed_.isNull() && text == composedText_) {
+        differs = {};
         return composed_;
     }
     composedText_ = text;
-    composed_ = background.copy();
-    if (plainBackground_ && face.piecesExact && Assemble(face, label, text, composed_))
-        return composed_;
+    std::vector<Placed> placed;
+    if (plainBackground_ && face.piecesExact &&
+        Place(face, label, text, background.height(), placed)) {
+        // Only the columns where the pieces differ are put together again:
+        // a new position mostly changes a digit or two.
+        if (!composed_.isNull() && placedValid_) {
+            const auto [left, right] = Differing(placed_, placed);
+            const int from = std::max(left, 0);
+            const int to = std::min(right, composed_.width());
+            if (to <= from) {
+                placed_ = std::move(placed);
+                differs = {};
+                return composed_;
+            }
+            for (int y = 0; y < composed_.height(); ++y) {
+                std::memcpy(reinterpret_cast<QRgb*>(composed_.scanLine(y)) + from,
+                            reinterpret_cast<const QRgb*>(background.constScanLine(y)) + from,
+                            (to - from) * sizeof(QRgb));
+            }
+            if (Assemble(face, placed, composed_, from, to)) {
+                placed_ = std::move(placed);
+                differs = QRect(from, 0, to - from, composed_.height());
+                return composed_;
+            }
+        }
+        composed_ = background.copy();
+        placedValid_ = Assemble(face, placed, composed_, 0, composed_.width());
+        if (placedValid_) {
+            placed_ = std::move(placed);
+            return composed_;
+        }
+    }
+    placedValid_ = false;
     QGlyphRun run;
     if (!Layout(face, text, run)) {
         composed_ = {};
@@ -227,13 +262,11 @@ const TLabelText::Piece& TLabelText::PieceAt(Face& face, const QLabel& label, in
     return *face.pieces.insert(key, piece);
 }
 
-bool TLabelText::Assemble(Face& face, const QLabel& label, const QString& text, QImage& into) {
-    auto* const bits = reinterpret_cast<QRgb*>(into.bits());
-    const qsizetype stride = into.bytesPerLine() / 4;
-    const int width = into.width();
+bool TLabelText::Place(Face& face, const QLabel& label, const QString& text, int height,
+                       std::vector<Placed>& into) {
+    into.clear();
+    into.reserve(text.size());
     qreal x = 0;
-    // From this column on no glyph drawn so far changed a pixel.
-    int inkEnd = 0;
     for (const QChar c : text) {
         const int letter = LetterOf(c);
         if (letter < 0) return false;
@@ -244,12 +277,48 @@ bool TLabelText::Assemble(Face& face, const QLabel& label, const QString& text, 
         // Advances are in 64ths of a pixel; anything else is no longer exact.
         if (std::abs(fraction - sixtyFourths) > 1e-9 || sixtyFourths == 64) return false;
         const Piece& piece = PieceAt(face, label, letter, sixtyFourths);
-        if (piece.clipped || piece.image.height() > into.height()) return false;
-        const int left = whole + piece.ink.left();
-        const int first = std::max(0, -left);
-        const int last = std::min(piece.image.width(), width - left);
+        if (piece.clipped || piece.image.height() > height) return false;
+        into.push_back({piece, letter, whole + piece.ink.left()});
+        x += face.advances[letter];
+    }
+    return true;
+}
+
+std::pair<int, int> TLabelText::Differing(const std::vector<Placed>& before,
+                                          const std::vector<Placed>& after) {
+    std::size_t same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
+    std::size_t sameAtEnd = 0;
+    while (sameAtEnd < before.size() - same && sameAtEnd < after.size() - same &&
+           before[before.size() - 1 - sameAtEnd] == after[after.size() - 1 - sameAtEnd])
+        ++sameAtEnd;
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    for (const auto* text : {&before, &after}) {
+        for (std::size_t i = same; i < text->size() - sameAtEnd; ++i) {
+            const Placed& one = (*text)[i];
+            if (one.piece.image.isNull()) continue;
+            left = std::min(left, one.left);
+            right = std::max(right, one.left + one.piece.image.width());
+        }
+    }
+    return {left, right};
+}
+
+bool TLabelText::Assemble(const Face& face, const std::vector<Placed>& placed, QImage& into,
+                          int clipLeft, int clipRight) {
+    auto* const bits = reinterpret_cast<QRgb*>(into.bits());
+    const qsizetype stride = into.bytesPerLine() / 4;
+    // From this column on no glyph drawn so far changed a pixel.
+    int inkEnd = 0;
+    for (const Placed& one : placed) {
+        const Piece& piece = one.piece;
+        const int left = one.left;
+        const int first = std::max(0, clipLeft - left);
+        const int last = std::min(piece.image.width(), clipRight - left);
+        if (first >= last) continue;
         // Where no earlier glyph reaches, the piece's box goes in whole.
-        const int shared = std::clamp(inkEnd - left, first, std::max(first, last));
+        const int shared = std::clamp(inkEnd - left, first, last);
         for (int y = 0; y < piece.image.height(); ++y) {
             const int intoY = piece.ink.top() + y;
             const auto* from = reinterpret_cast<const QRgb*>(piece.image.constScanLine(y));
@@ -262,8 +331,7 @@ bool TLabelText::Assemble(Face& face, const QLabel& label, const QString& text, 
             if (shared < last)
                 std::memcpy(to + shared, from + shared, (last - shared) * sizeof *to);
         }
-        inkEnd = std::max(inkEnd, left + piece.image.width());
-        x += face.advances[letter];
+        inkEnd = std::max(inkEnd, left + last);
     }
     return true;
 }

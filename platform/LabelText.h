@@ -9,6 +9,8 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPainter;
@@ -29,8 +31,10 @@ class TLabelText {
     void Reset() { state_ = State::Unchecked; }
 
     // The label's text over the background (what lies under the label, in
-    // device pixels), or a null image where that would not be exact.
-    const QImage& Compose(const QLabel& label, const QImage& background);
+    // device pixels), or a null image where that would not be exact. Where
+    // changed is given, it gets the device pixels in which the image differs
+    // from the one composed before (all of it when that was another).
+    const QImage& Compose(const QLabel& label, const QImage& background, QRect* changed = nullptr);
 
   private:
     enum class State { Unchecked, Usable, Unusable };
@@ -67,7 +71,26 @@ class TLabelText {
     static const Piece& PieceAt(Face& face, const QLabel& label, int letter, int sixtyFourths);
     // The text's glyphs from their pieces over a background of the face's
     // colour; false where two of them change one pixel.
-    static bool Assemble(Face& face, const QLabel& label, const QString& text, QImage& into);
+    // A character of a text put together from pieces, and the device column
+    // its piece's box starts at.
+    struct Placed {
+        Piece piece;
+        int letter = 0;
+        int left = 0;
+        bool operator==(const Placed& other) const {
+            return letter == other.letter && left == other.left && piece.ink == other.piece.ink;
+        }
+    };
+    // The text's pieces, or false where its pieces would not give its pixels.
+    static bool Place(Face& face, const QLabel& label, const QString& text, int height,
+                      std::vector<Placed>& into);
+    // The placed pieces over a background of the face's colour, in the
+    // columns from clipLeft to clipRight; false where two change one pixel.
+    static bool Assemble(const Face& face, const std::vector<Placed>& placed, QImage& into,
+                         int clipLeft, int clipRight);
+    // Where two texts' pieces differ, in device columns from left to right.
+    static std::pair<int, int> Differing(const std::vector<Placed>& before,
+                                         const std::vector<Placed>& after);
 
     State state_ = State::Unchecked;
     std::shared_ptr<Face> face_;
@@ -76,4 +99,7 @@ class TLabelText {
     bool plainBackground_ = false;
     QString composedText_;
     QImage composed_;
+    // Of the composed text, where it was put together from pieces.
+    std::vector<Placed> placed_;
+    bool placedValid_ = false;
 };

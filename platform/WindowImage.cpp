@@ -22,20 +22,20 @@ TWindowImage::TWindowImage(QPaintDevice* redirected, QPoint offset, bool sharedP
     image_ = image;
 }
 
-bool TWindowImage::Copy(const QRegion& region, QSize size, const std::uint32_t* bits,
-                        std::ptrdiff_t stride, bool devicePixels) const {
+bool TWindowImage::Copy(TParts parts, QSize size, const std::uint32_t* bits, std::ptrdiff_t stride,
+                        bool devicePixels) const {
     if (!Usable()) return false;
     const QRect widget(QPoint(0, 0), size);
     const auto onWindow = [&](const QRect& part) {
         return QRect(origin_ + part.topLeft() * ratio_, part.size() * ratio_);
     };
-    for (const QRect& r : region) {
+    for (const QRect& r : parts) {
         const QRect part = r & widget;
         if (!part.isEmpty() && !image_->rect().contains(onWindow(part))) return false;
     }
     const std::ptrdiff_t windowStride = image_->bytesPerLine() / 4;
     auto* const window = reinterpret_cast<std::uint32_t*>(image_->bits());
-    for (const QRect& r : region) {
+    for (const QRect& r : parts) {
         const QRect part = r & widget;
         if (part.isEmpty()) continue;
         const QRect target = onWindow(part);

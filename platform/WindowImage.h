@@ -2,12 +2,20 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <cstdint>
+#include <span>
 
 class QImage;
 class QPaintDevice;
-class QRegion;
+
+// Rectangles of a widget that do not overlap, as a region's or a frame's.
+using TParts = std::span<const QRect>;
+inline TParts PartsOf(const QRegion& region) {
+    return {region.begin(), region.end()};
+}
 
 // The window's own image, written straight from a paint event: a frame of a
 // few small rectangles costs less than the painter that would copy them.
@@ -22,12 +30,12 @@ class TWindowImage {
 
     bool Usable() const { return image_ != nullptr; }
 
-    // Copies the region's part of a widget's pixels (0xFFRRGGBB, rows stride
+    // Copies the parts of a widget's pixels (0xFFRRGGBB, rows stride
     // apart, size logical pixels) to the window: one source pixel to each
     // device pixel where the source is in device pixels, or to ratio × ratio
     // of them where it is in logical pixels. False, and nothing written,
     // where a part lies outside the window.
-    bool Copy(const QRegion& region, QSize size, const std::uint32_t* bits, std::ptrdiff_t stride,
+    bool Copy(TParts parts, QSize size, const std::uint32_t* bits, std::ptrdiff_t stride,
               bool devicePixels) const;
 
   private:

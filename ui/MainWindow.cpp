@@ -36,7 +36,7 @@ QFrame* CreatePanel(QWidget* parent, int left, int top, int width, int height) {
     return panel;
 }
 
-QLabel* CreateLabel(QWidget* parent, int left, int top, const QString& caption) {
+TLabel* CreateLabel(QWidget* parent, int left, int top, const QString& caption) {
     auto* label = new TLabel(caption, parent);
     label->SetBounds(left, top, 57, 17);
     return label;
