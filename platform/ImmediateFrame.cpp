@@ -65,7 +65,7 @@ void WatchExposes(QWindow* window) {
     window->installEventFilter(watch);
 }
 
-void Owe(QWidget* window, const std::vector<QRect>& sent) {
+void Owe(QWidget* window, const TRects& sent) {
     if (owed.window != window) {
         SettleOwed();
         WatchExposes(window->windowHandle());
@@ -86,12 +86,11 @@ void Owe(QWidget* window, const std::vector<QRect>& sent) {
 
 // Puts the painted parts of the window's image on screen past Qt; false
 // where they must go through Qt.
-bool PutPastQt(QWidget* window, QBackingStore* store, const std::vector<QRect>& painted) {
+bool PutPastQt(QWidget* window, QBackingStore* store, const TRects& painted) {
     const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
     if (image == nullptr) return false;
     const int ratio = static_cast<int>(window->devicePixelRatio());
-    std::vector<QRect> devicePixels;
-    devicePixels.reserve(painted.size());
+    TRects devicePixels;
     for (const QRect& r : painted) devicePixels.emplace_back(r.topLeft() * ratio, r.size() * ratio);
     if (!PutOnX11(window->windowHandle(), *image, devicePixels)) return false;
     Owe(window, painted);
@@ -204,29 +203,29 @@ bool TImmediateFrame::Take(QWidget* widget, TImmediatelyPainted* painter, const 
 }
 
 void TImmediateFrame::Present() {
-    std::vector<Change> changes;
-    changes.swap(changes_);
     checkedWindow_ = nullptr;
     // One flush per window: in practice the one the pointer is over.
-    std::vector<Change*> sameWindow;
-    for (std::size_t first = 0; first < changes.size(); ++first) {
-        if (!changes[first].widget) continue;
-        QWidget* window = changes[first].widget->window();
+    QVarLengthArray<Change*, 8> sameWindow;
+    for (std::size_t first = 0; first < changes_.size(); ++first) {
+        if (!changes_[first].widget) continue;
+        QWidget* window = changes_[first].widget->window();
         sameWindow.clear();
-        for (std::size_t i = first; i < changes.size(); ++i) {
-            if (changes[i].widget && changes[i].widget->window() == window) {
-                sameWindow.push_back(&changes[i]);
+        for (std::size_t i = first; i < changes_.size(); ++i) {
+            if (changes_[i].widget && changes_[i].widget->window() == window) {
+                sameWindow.push_back(&changes_[i]);
             }
         }
         PresentIn(window, sameWindow);
         for (Change* change : sameWindow) change->widget = nullptr;
     }
+    // Its room kept for the next frame: a move's few changes need no allocation.
+    changes_.clear();
 }
 
 namespace {
 
 // A rectangle less what a cover takes of it, as up to four rectangles.
-void AddUncovered(const QRect& part, const QRect& cover, std::vector<QRect>& into) {
+void AddUncovered(const QRect& part, const QRect& cover, TRects& into) {
     const QRect taken = part & cover;
     if (taken.isEmpty()) {
         into.push_back(part);
@@ -237,16 +236,18 @@ void AddUncovered(const QRect& part, const QRect& cover, std::vector<QRect>& int
     if (taken.bottom() < part.bottom())
         into.emplace_back(QPoint(part.left(), taken.bottom() + 1), part.bottomRight());
     if (taken.left() > part.left())
-        into.emplace_back(QPoint(part.left(), taken.top()), QPoint(taken.left() - 1, taken.bottom()));
+        into.emplace_back(QPoint(part.left(), taken.top()),
+                          QPoint(taken.left() - 1, taken.bottom()));
     if (taken.right() < part.right())
-        into.emplace_back(QPoint(taken.right() + 1, taken.top()), QPoint(part.right(), taken.bottom()));
+        into.emplace_back(QPoint(taken.right() + 1, taken.top()),
+                          QPoint(part.right(), taken.bottom()));
 }
 
 // The parts of a change the widget shows; what a see-through sibling lies
 // over is left to Qt.
-std::vector<QRect> ShownParts(QWidget* widget, const std::vector<QRect>& changed) {
+TRects ShownParts(QWidget* widget, const TRects& changed) {
     const TShowing showing = ShowingOf(widget);
-    std::vector<QRect> parts;
+    TRects parts;
     for (const QRect& part : changed) {
         const QRect inside = part & showing.inside;
         if (!inside.isEmpty()) parts.push_back(inside);
@@ -256,12 +257,12 @@ std::vector<QRect> ShownParts(QWidget* widget, const std::vector<QRect>& changed
             const QRect under = part & cover;
             if (!under.isEmpty()) widget->update(under);
         }
-    std::vector<QRect> uncovered;
+    TRects uncovered;
     for (const auto* covers : {&showing.opaqueCovers, &showing.seeThroughCovers}) {
         for (const QRect& cover : *covers) {
             uncovered.clear();
             for (const QRect& part : parts) AddUncovered(part, cover, uncovered);
-            parts.swap(uncovered);
+            std::swap(parts, uncovered);
         }
     }
     return parts;
@@ -269,23 +270,23 @@ std::vector<QRect> ShownParts(QWidget* widget, const std::vector<QRect>& changed
 
 }  // namespace
 
-void TImmediateFrame::PresentIn(QWidget* window, const std::vector<Change*>& changes) {
+void TImmediateFrame::PresentIn(QWidget* window, TChanges changes) {
     QBackingStore* store = WritableStore(window);
     struct Shown {
         Change* change;
         QPoint origin;  // in the window
-        std::vector<QRect> parts;
+        TRects parts;
     };
-    std::vector<Shown> shown;
-    shown.reserve(changes.size());
+    QVarLengthArray<Shown, 8> shown;
     for (Change* change : changes) {
         QWidget* widget = change->widget;
         if (!store || !widget->isVisible()) {
             for (const QRect& part : change->parts) widget->update(part);
             continue;
         }
-        std::vector<QRect> parts = ShownParts(widget, change->parts);
-        if (!parts.empty()) shown.push_back({change, widget->mapTo(window, QPoint(0, 0)), parts});
+        TRects parts = ShownParts(widget, change->parts);
+        if (!parts.empty())
+            shown.push_back({change, widget->mapTo(window, QPoint(0, 0)), std::move(parts)});
     }
     if (shown.empty()) return;
     // The parts of widgets shown lie apart: sent past Qt, they need no region.
@@ -296,7 +297,7 @@ void TImmediateFrame::PresentIn(QWidget* window, const std::vector<Change*>& cha
             for (const QRect& part : one.parts) painted += part.translated(one.origin);
         store->beginPaint(painted);
     }
-    std::vector<QRect> painted;
+    TRects painted;
     for (const Shown& one : shown) {
         const TWindowImage image(store->paintDevice(), -one.origin, false);
         const bool written = one.change->painter->PaintInto(image, one.parts);

@@ -60,13 +60,14 @@ class TImmediateFrame {
     struct Change {
         QPointer<QWidget> widget;
         TImmediatelyPainted* painter;
-        std::vector<QRect> parts;
+        TRects parts;
     };
 
     // The window's image where it can be written, checked once a frame.
     QBackingStore* StoreOf(const QWidget* window);
     void Present();
-    void PresentIn(QWidget* window, const std::vector<Change*>& changes);
+    using TChanges = QVarLengthArray<Change*, 8>&;
+    void PresentIn(QWidget* window, TChanges changes);
 
     std::vector<Change> changes_;
     const QWidget* checkedWindow_ = nullptr;
@@ -80,7 +81,7 @@ class TImmediateFrame {
 // see-through sibling the widget shows too, but only Qt paints the two together.
 struct TShowing {
     QRect inside;
-    std::vector<QRect> opaqueCovers;
-    std::vector<QRect> seeThroughCovers;
+    TRects opaqueCovers;
+    TRects seeThroughCovers;
 };
 TShowing ShowingOf(const QWidget* widget);

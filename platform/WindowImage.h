@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <span>
 
@@ -13,6 +14,8 @@ class QPaintDevice;
 
 // Rectangles of a widget that do not overlap, as a region's or a frame's.
 using TParts = std::span<const QRect>;
+// A few rectangles, kept without an allocation.
+using TRects = QVarLengthArray<QRect, 8>;
 inline TParts PartsOf(const QRegion& region) {
     return {region.begin(), region.end()};
 }

@@ -2,7 +2,7 @@
 """Instructions per paced pencil move, counted by callgrind, which repeats at any load where CPU
 time does not: each program of stroke.py's table starts under valgrind on a private Xvfb, is
 made ready as there, and counts only over a stroke of MOVES motions INTERVAL_MS apart, made
-after the same stroke uncounted.
+after the same motions uncounted with no button held.
 Usage: instructions.py HELPER TESSORA MINIMAL_QT XLIB [NAME ...] [--keep FOLDER]
 
 NAME picks setups of stroke.py by their names (all but the Xlib one by default); --keep leaves
@@ -42,9 +42,10 @@ def counted(server, home, setup, helper, keep):
         strokes = [helper, str(process.pid), str(window.id), str(frame.left + setup.left),
                    str(top), str(setup.side), str(setup.cell), str(server.process.pid),
                    str(MOVES), str(INTERVAL_MS * 1000)]
-        # The same stroke once uncounted: what a program builds at its first use of a
-        # label's text or a cell (pictures of characters, caches) is not a move's cost.
-        subprocess.run(strokes, env={"DISPLAY": server.display}, check=True,
+        # The same motions once uncounted with no button held: what a program builds at
+        # its first use of a label's text (pictures of characters) is not a move's cost,
+        # and the stroke counted still changes every pixel it draws.
+        subprocess.run(strokes + ["0"], env={"DISPLAY": server.display}, check=True,
                        capture_output=True)
         subprocess.run(["callgrind_control", "--instr=on", str(process.pid)], check=True,
                        capture_output=True)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 /* One paced pencil stroke through the X server, as a hand would make it, and what it cost the
  * program that drew it and the server that showed it.
- * Usage: stroke PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US]]
+ * Usage: stroke PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US [BUTTON]]]
  *
  * The view is SIDE x SIDE screen pixels with its top-left corner at (LEFT, TOP) on the screen,
  * in cells of CELL x CELL (one picture pixel each). The pointer goes to the middle of the
- * top-left cell, the left button goes down, and then MOVES motions (default 2000), INTERVAL_US
- * apart (default 1000), each to the next cell of a snake over the cells. The CPU time of the
+ * top-left cell, the left button goes down (BUTTON, default 1; 0 for none), and then MOVES
+ * motions (default 2000), INTERVAL_US apart (default 1000), each to the next cell of a snake over
+ * the cells. The CPU time of the
  * program (all its threads, from /proc) and of the X server (SERVER_PID) is taken over the
  * motions and the frames they cause; the frames are the damage the X server reports on WINDOW.
  * Prints one line: cpu_ns moves frames last_frame_us server_cpu_ns, last_frame_us being the
@@ -87,7 +88,7 @@ static int wait_until(Display* display, int damage_event, long long deadline, lo
 int main(int argc, char** argv) {
     if (argc < 8) {
         fprintf(stderr,
-                "usage: %s PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US]]\n",
+                "usage: %s PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US [BUTTON]]]\n",
                 argv[0]);
         return 2;
     }
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     const int server = atoi(argv[7]);
     const int moves = argc > 8 ? atoi(argv[8]) : 2000;
     const long long interval = (argc > 9 ? atoll(argv[9]) : 1000) * 1000LL;
+    const unsigned button = argc > 10 ? (unsigned)atoi(argv[10]) : 1;
     if (cell_side <= 0 || side < cell_side) {
         fprintf(stderr, "stroke: a view of %d pixels has no cells of %d\n", side, cell_side);
         return 2;
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     long long last_frame = 0;
     cell_point(0, left, top, &x, &y);
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    if (button) XTestFakeButtonEvent(display, button, True, CurrentTime);
     XSync(display, False);
     wait_until(display, damage_event, now_ns() + 200 * 1000 * 1000LL, &last_frame);
 
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
     const long long cpu = process_cpu_ns(pid) - cpu_before;
     const long long server_cpu = process_cpu_ns(server) - server_before;
 
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    if (button) XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
     printf("%lld %d %d %.1f %lld\n", cpu, moves, frames,
