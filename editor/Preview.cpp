@@ -6,7 +6,41 @@
 #include "raster/Alpha.h"
 #include "raster/Display.h"
 
+TPreviewLayout::TPreviewLayout(int iconSize) : IconSize(iconSize) {
+    for (const bool doubles : {true, false})
+        for (const int columns : {kBackgrounds, 3}) {
+            Doubles = doubles;
+            Columns = columns;
+            if (Width() <= kMostWidth && Height() <= kMostHeight) return;
+        }
+}
+
+TRect TPreviewLayout::Cell(int background) const {
+    const int row = background < Columns ? 0 : 1;
+    const int index = row == 0 ? background : background - Columns;
+    const int inRow = row == 0 ? Columns : kBackgrounds - Columns;
+    const int top = row * CellHeight();
+    return {index * Width() / inRow, top, (index + 1) * Width() / inRow, top + CellHeight()};
+}
+
+TPoint TPreviewLayout::OneToOne(int background) const {
+    const TRect cell = Cell(background);
+    return {cell.Left + (cell.Width() - ContentWidth()) / 2,
+            cell.Top + kMargin + (Doubles ? IconSize / 2 : 0)};
+}
+
+TPoint TPreviewLayout::Doubled(int background) const {
+    return {OneToOne(background).X + IconSize + kMargin, Cell(background).Top + kMargin};
+}
+
 namespace {
+
+// Calls place(scale, at) for each scale the layout shows the icon at over the background.
+template <class Place>
+void ForEachScale(const TPreviewLayout& layout, int background, Place&& place) {
+    place(1, layout.OneToOne(background));
+    if (layout.Doubles) place(2, layout.Doubled(background));
+}
 
 TColor BackgroundAt(int background, int x, int y) {
     if (background < TPreviewLayout::kBackgrounds - 1) return TPreviewLayout::kPlain[background];
@@ -18,28 +52,28 @@ TColor BackgroundAt(int background, int x, int y) {
 void DrawIcon(TRaster& preview, const TRaster& surface, const TPreviewLayout& layout,
               const TRect& area, bool useTransparency, TColor back, bool keepAlpha) {
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
-        const int left = b * layout.CellWidth();
-        for (const int scale : {1, 2}) {
-            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
+        const TRect cell = layout.Cell(b);
+        ForEachScale(layout, b, [&](int scale, TPoint at) {
             for (int y = area.Top * scale; y < area.Bottom * scale; ++y) {
                 const int py = at.Y + y;
                 for (int x = area.Left * scale; x < area.Right * scale; ++x) {
                     const int px = at.X + x;
                     const TColor pixel = SavedPixel(surface.Pixel(x / scale, y / scale),
                                                     useTransparency, back, keepAlpha);
-                    preview.SetPixel(px, py, ComposeOver(pixel, BackgroundAt(b, px - left, py)));
+                    preview.SetPixel(
+                        px, py, ComposeOver(pixel, BackgroundAt(b, px - cell.Left, py - cell.Top)));
                 }
             }
-        }
+        });
     }
 }
 
 void DrawBackgrounds(TRaster& preview, const TPreviewLayout& layout) {
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
-        const int left = b * layout.CellWidth();
-        for (int y = 0; y < layout.Height(); ++y)
-            for (int x = left; x < left + layout.CellWidth(); ++x)
-                preview.SetPixel(x, y, BackgroundAt(b, x - left, y));
+        const TRect cell = layout.Cell(b);
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                preview.SetPixel(x, y, BackgroundAt(b, x - cell.Left, y - cell.Top));
     }
 }
 
@@ -89,11 +123,10 @@ std::vector<TRect> TPreviewPainter::Update(TRaster& preview, const TRaster& surf
     DrawIcon(preview, surface, layout, changed, useTransparency, back, keepAlpha);
     std::vector<TRect> drawn;
     for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
-        for (const int scale : {1, 2}) {
-            const TPoint at = scale == 1 ? layout.OneToOne(b) : layout.Doubled(b);
+        ForEachScale(layout, b, [&](int scale, TPoint at) {
             drawn.push_back({at.X + changed.Left * scale, at.Y + changed.Top * scale,
                              at.X + changed.Right * scale, at.Y + changed.Bottom * scale});
-        }
+        });
     }
     return drawn;
 }

@@ -277,6 +277,13 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     };
 }
 
+void TImage::SetPictureSize(int width, int height) {
+    picture_.SetSize(width, height);
+    // What is shown is as large as the bitmap: a smaller display would clip it.
+    display_.SetSize(width, height);
+    update();
+}
+
 void TImage::PictureChanged(const std::vector<TRect>& places) {
     // One region: a repaint asked for place by place costs more than drawing a small place.
     QRegion region;

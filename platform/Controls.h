@@ -103,7 +103,7 @@ class TPaintBox : public TGraphicControl {
 
 // An image control holding a bitmap, shown at 1:1 from its top-left corner and
 // repainted whenever the bitmap changes. The bitmap keeps its size whatever
-// the control's.
+// the control's, until SetPictureSize.
 class TImage : public TGraphicControl {
     TRaster picture_;
 
@@ -111,6 +111,8 @@ class TImage : public TGraphicControl {
     TImage(QWidget* parent, int bitmapWidth, int bitmapHeight);
 
     TRaster& Picture() { return picture_; }
+    // A bitmap of the new size, its new pixels white; the whole control repainted.
+    void SetPictureSize(int width, int height);
     TCanvas Canvas;
     // What shows through the bitmap's transparent and partly transparent pixels.
     TBackdrop Backdrop;
