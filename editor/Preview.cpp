@@ -7,30 +7,31 @@
 #include "raster/Display.h"
 
 TPreviewLayout::TPreviewLayout(int iconSize) : IconSize(iconSize) {
-    for (const bool doubles : {true, false})
-        for (const int columns : {kBackgrounds, 3}) {
-            Doubles = doubles;
-            Columns = columns;
-            if (Width() <= kMostWidth && Height() <= kMostHeight) return;
-        }
+    // The first arrangement that fits; the last fits every page.
+    [&] {
+        for (const bool doubles : {true, false})
+            for (const int columns : {kBackgrounds, 3}) {
+                Doubles = doubles;
+                Columns = columns;
+                if (Width() <= kMostWidth && Height() <= kMostHeight) return;
+            }
+    }();
+    Place();
 }
 
-TRect TPreviewLayout::Cell(int background) const {
-    const int row = background < Columns ? 0 : 1;
-    const int index = row == 0 ? background : background - Columns;
-    const int inRow = row == 0 ? Columns : kBackgrounds - Columns;
-    const int top = row * CellHeight();
-    return {index * Width() / inRow, top, (index + 1) * Width() / inRow, top + CellHeight()};
-}
-
-TPoint TPreviewLayout::OneToOne(int background) const {
-    const TRect cell = Cell(background);
-    return {cell.Left + (cell.Width() - ContentWidth()) / 2,
-            cell.Top + kMargin + (Doubles ? IconSize / 2 : 0)};
-}
-
-TPoint TPreviewLayout::Doubled(int background) const {
-    return {OneToOne(background).X + IconSize + kMargin, Cell(background).Top + kMargin};
+void TPreviewLayout::Place() {
+    for (int b = 0; b < kBackgrounds; ++b) {
+        const int row = b < Columns ? 0 : 1;
+        const int index = row == 0 ? b : b - Columns;
+        const int inRow = row == 0 ? Columns : kBackgrounds - Columns;
+        const int top = row * CellHeight();
+        const TRect cell{index * Width() / inRow, top, (index + 1) * Width() / inRow,
+                         top + CellHeight()};
+        cells_[b] = cell;
+        oneToOne_[b] = {cell.Left + (cell.Width() - ContentWidth()) / 2,
+                        cell.Top + kMargin + (Doubles ? IconSize / 2 : 0)};
+        doubled_[b] = {oneToOne_[b].X + IconSize + kMargin, cell.Top + kMargin};
+    }
 }
 
 namespace {
@@ -48,24 +49,23 @@ TColor BackgroundAt(int background, int x, int y) {
 }
 
 // The icon pixels inside area (icon coordinates) over every background at
-// both scales; the backgrounds themselves are left as they are.
+// each scale; the backgrounds themselves are left as they are.
 void DrawIcon(TRaster& preview, const TRaster& surface, const TPreviewLayout& layout,
               const TRect& area, bool useTransparency, TColor back, bool keepAlpha) {
-    for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
-        const TRect cell = layout.Cell(b);
-        ForEachScale(layout, b, [&](int scale, TPoint at) {
-            for (int y = area.Top * scale; y < area.Bottom * scale; ++y) {
-                const int py = at.Y + y;
-                for (int x = area.Left * scale; x < area.Right * scale; ++x) {
-                    const int px = at.X + x;
-                    const TColor pixel = SavedPixel(surface.Pixel(x / scale, y / scale),
-                                                    useTransparency, back, keepAlpha);
-                    preview.SetPixel(
-                        px, py, ComposeOver(pixel, BackgroundAt(b, px - cell.Left, py - cell.Top)));
-                }
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) {
+            const TColor pixel = SavedPixel(surface.Pixel(x, y), useTransparency, back, keepAlpha);
+            for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+                const TRect cell = layout.Cell(b);
+                ForEachScale(layout, b, [&](int scale, TPoint at) {
+                    for (int py = at.Y + y * scale; py < at.Y + (y + 1) * scale; ++py)
+                        for (int px = at.X + x * scale; px < at.X + (x + 1) * scale; ++px)
+                            preview.SetPixel(
+                                px, py,
+                                ComposeOver(pixel, BackgroundAt(b, px - cell.Left, py - cell.Top)));
+                });
             }
-        });
-    }
+        }
 }
 
 void DrawBackgrounds(TRaster& preview, const TPreviewLayout& layout) {
@@ -91,21 +91,33 @@ TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency
 
 std::vector<TRect> TPreviewPainter::Update(TRaster& preview, const TRaster& surface, int iconSize,
                                            bool useTransparency, TColor back, bool keepAlpha) {
-    const TPreviewLayout layout(iconSize);
     const bool whole = !drawn_ || iconSize != iconSize_ || useTransparency != useTransparency_ ||
                        back != back_ || keepAlpha != keepAlpha_;
+    if (!drawn_ || iconSize != iconSize_) layout_ = TPreviewLayout(iconSize);
+    const TPreviewLayout& layout = layout_;
     const auto side = static_cast<std::size_t>(iconSize);
     shown_.resize(side * side);
-    // Where the picture differs from what the preview shows; most rows do not.
+    // Where the picture differs from what the preview shows; most rows do not,
+    // and where the surface's rows follow each other as the shown ones do,
+    // rows that did not change are passed over a block at a time.
+    const int blockRows = surface.Width() == iconSize ? std::max(1, 256 / iconSize) : 1;
     TRect changed;
-    for (int y = 0; y < iconSize; ++y) {
-        const TColor* row = surface.Row(y);
-        TColor* shown = shown_.data() + y * side;
-        if (!whole && std::equal(row, row + iconSize, shown)) continue;
-        for (int x = 0; x < iconSize; ++x) {
-            if (!whole && row[x] == shown[x]) continue;
-            shown[x] = row[x];
-            changed = Union(changed, {x, y, x + 1, y + 1});
+    for (int y = 0; y < iconSize;) {
+        const int end = std::min(y + blockRows, iconSize);
+        if (!whole && std::equal(surface.Row(y), surface.Row(y) + (end - y) * side,
+                                 shown_.data() + y * side)) {
+            y = end;
+            continue;
+        }
+        for (; y < end; ++y) {
+            const TColor* row = surface.Row(y);
+            TColor* shown = shown_.data() + y * side;
+            if (!whole && std::equal(row, row + iconSize, shown)) continue;
+            for (int x = 0; x < iconSize; ++x) {
+                if (!whole && row[x] == shown[x]) continue;
+                shown[x] = row[x];
+                changed = Union(changed, {x, y, x + 1, y + 1});
+            }
         }
     }
     drawn_ = true;

@@ -29,16 +29,22 @@ struct TPreviewLayout {
     int Width() const { return Columns * (2 * kMargin + ContentWidth()); }
     int Height() const { return Rows() * CellHeight(); }
     // The part of the preview that background b fills.
-    TRect Cell(int background) const;
+    TRect Cell(int background) const { return cells_[background]; }
     // Where the icon shows in each cell, centred in it: the 1× icon centred on
     // the height of the 2× one, then the 2× icon.
-    TPoint OneToOne(int background) const;
-    TPoint Doubled(int background) const;  // where Doubles
+    TPoint OneToOne(int background) const { return oneToOne_[background]; }
+    TPoint Doubled(int background) const { return doubled_[background]; }  // where Doubles
 
   private:
     int Rows() const { return Columns < kBackgrounds ? 2 : 1; }
     int ContentWidth() const { return Doubles ? 3 * IconSize + kMargin : IconSize; }
     int CellHeight() const { return 2 * kMargin + (Doubles ? 2 : 1) * IconSize; }
+    void Place();
+
+    // Worked out once: a drawing event asks for them for every pixel it changed.
+    TRect cells_[kBackgrounds];
+    TPoint oneToOne_[kBackgrounds];
+    TPoint doubled_[kBackgrounds];
 };
 
 TRaster RenderPreview(const TRaster& surface, int iconSize, bool useTransparency, TColor back,
@@ -60,6 +66,7 @@ class TPreviewPainter {
   private:
     bool drawn_ = false;
     int iconSize_ = 0;
+    TPreviewLayout layout_{0};
     bool useTransparency_ = false;
     TColor back_ = 0;
     bool keepAlpha_ = false;

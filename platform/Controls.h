@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -119,7 +120,7 @@ class TImage : public TGraphicControl {
     // Told where the bitmap changed, after the control has asked for its repaint.
     std::function<void(const TRect&)> OnPictureChange;
 
-    // Repaints the places of the bitmap changed without notice in one frame,
+    // Shows the places of the bitmap changed without notice at the next frame,
     // and tells OnPictureChange of each.
     void PictureChanged(const std::vector<TRect>& places);
 
@@ -132,5 +133,10 @@ class TImage : public TGraphicControl {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Converts the bitmap under shown (control coordinates) into the display.
+    void ToDisplay(const TRect& shown);
+
     TPoint origin_;
+    // Asked to be repainted and converted already, by PictureChanged.
+    QRegion converted_;
 };
