@@ -12,9 +12,6 @@
 
 namespace {
 
-// The preview of the larger size; a 16 × 16 one uses its top-left part.
-const TPreviewLayout kLargest(32);
-
 // A frame of a 60 Hz screen, in ms.
 constexpr qint64 kPreviewFrameMs = 16;
 
@@ -28,7 +25,8 @@ void TForm1::PreviewItemClick(QObject*) {
         PreviewWindow->SetCaption("Просмотр");
         PreviewWindow->setWindowIcon(windowIcon());
         PreviewWindow->setObjectName("PreviewWindow");
-        PreviewImage = new TImage(PreviewWindow->Client(), kLargest.Width(), kLargest.Height());
+        // Sized for the page by SizePreview.
+        PreviewImage = new TImage(PreviewWindow->Client(), 0, 0);
         PreviewImage->setObjectName("PreviewImage");
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), PreviewWindow);
         QObject::connect(escape, &QShortcut::activated, PreviewWindow, &QWidget::close);
@@ -61,10 +59,13 @@ void TForm1::RefreshPreview() {
 
 void TForm1::SizePreview() {
     const TPreviewLayout layout(IconSize);
-    if (PreviewImage->width() == layout.Width() && PreviewImage->height() == layout.Height())
-        return;
+    const TRaster& picture = PreviewImage->Picture();
+    if (picture.Width() == layout.Width() && picture.Height() == layout.Height()) return;
+    PreviewImage->SetPictureSize(layout.Width(), layout.Height());
     PreviewWindow->SetClientSize(layout.Width(), layout.Height());
     PreviewImage->SetBounds(0, 0, layout.Width(), layout.Height());
+    // A larger page's preview grows from where the window is.
+    if (PreviewWindow->isVisible()) KeepOnScreen(PreviewWindow);
 }
 
 void TForm1::ShowPreview() {

@@ -288,6 +288,7 @@ TImage::TImage(QWidget* parent, int bitmapWidth, int bitmapHeight)
     picture_.OnChange = [this] {
         const TRect changed = picture_.TakeChangedArea();
         if (changed.IsEmpty()) return;
+        if (!converted_.isEmpty()) converted_ = QRegion();
         Repaint(changed);
         if (OnPictureChange) OnPictureChange(changed);
     };
@@ -298,23 +299,62 @@ void TImage::Repaint(const TRect& changed) {
     if (!TImmediateFrame::Take(this, this, shown)) update(shown);
 }
 
+void TImage::SetPictureSize(int width, int height) {
+    picture_.SetSize(width, height);
+    // What is shown is as large as the bitmap: a smaller display would clip it.
+    display_.SetSize(width, height);
+    converted_ = QRegion();
+    update();
+}
+
+void TImage::ToDisplay(const TRect& shown) {
+    if (origin_ == TPoint{}) {
+        CopyToDisplay(display_, picture_, shown, Backdrop);
+    } else {
+        StretchBlt(display_, shown, picture_, Offset(shown, origin_.X, origin_.Y), Backdrop);
+    }
+}
+
 void TImage::PictureChanged(const std::vector<TRect>& places) {
     if (TImmediateFrame::Takes(this)) {
         for (const TRect& r : places) Repaint(r);
-    } else {
-        // One region: a repaint asked for place by place costs more than drawing a small place.
-        QRegion region;
-        for (const TRect& r : places) region += QRectOf(Offset(r, -origin_.X, -origin_.Y));
-        if (region.isEmpty()) return;
-        update(region);
+    } else if (!RepaintInBands(places)) {
+        return;
     }
     if (OnPictureChange)
         for (const TRect& r : places) OnPictureChange(r);
 }
 
+bool TImage::RepaintInBands(const std::vector<TRect>& places) {
+    // Places on the same rows go to the window as one band: each rectangle
+    // repainted and sent costs more than the pixels between them. Only the
+    // places themselves are converted, now; the band is shown as converted.
+    std::vector<TRect> bands;
+    for (const TRect& place : places) {
+        const TRect shown = Offset(place, -origin_.X, -origin_.Y);
+        if (shown.IsEmpty()) continue;
+        ToDisplay(shown);
+        const auto band = std::find_if(bands.begin(), bands.end(), [&](const TRect& r) {
+            return r.Top == shown.Top && r.Bottom == shown.Bottom;
+        });
+        if (band == bands.end()) {
+            bands.push_back(shown);
+        } else {
+            *band = Union(*band, shown);
+        }
+    }
+    if (bands.empty()) return false;
+    QRegion region;
+    for (const TRect& band : bands) region += QRectOf(band);
+    converted_ = converted_.isEmpty() ? region : converted_ + region;
+    update(region);
+    return true;
+}
+
 void TImage::SetOrigin(TPoint origin) {
     if (origin == origin_) return;
     origin_ = origin;
+    converted_ = QRegion();
     update();
 }
 
@@ -322,18 +362,13 @@ void TImage::ConvertShown(TParts parts) {
     // The part shown is small: converting it at every frame costs less than
     // tracking what changed, and shows pixels set without notice too.
     // Part by part: a change told in several places converts those places only.
-    for (const QRect& r : parts) {
-        const TRect shown{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-        if (origin_ == TPoint{}) {
-            CopyToDisplay(display_, picture_, shown, Backdrop);
-        } else {
-            StretchBlt(display_, shown, picture_, Offset(shown, origin_.X, origin_.Y), Backdrop);
-        }
-    }
+    for (const QRect& r : parts) ToDisplay({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    ConvertShown(PartsOf(event->region()));
+    // A repaint of just what PictureChanged converted has nothing to convert.
+    if (event->region() != converted_) ConvertShown(PartsOf(event->region()));
+    converted_ = QRegion();
     Present(event);
 }
 

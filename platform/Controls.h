@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -110,7 +111,7 @@ class TPaintBox : public TGraphicControl {
 
 // An image control holding a bitmap, shown at 1:1 from its top-left corner and
 // repainted whenever the bitmap changes. The bitmap keeps its size whatever
-// the control's.
+// the control's, until SetPictureSize.
 class TImage : public TGraphicControl {
     TRaster picture_;
 
@@ -118,13 +119,15 @@ class TImage : public TGraphicControl {
     TImage(QWidget* parent, int bitmapWidth, int bitmapHeight);
 
     TRaster& Picture() { return picture_; }
+    // A bitmap of the new size, its new pixels white; the whole control repainted.
+    void SetPictureSize(int width, int height);
     TCanvas Canvas;
     // What shows through the bitmap's transparent and partly transparent pixels.
     TBackdrop Backdrop;
     // Told where the bitmap changed, after the control has asked for its repaint.
     std::function<void(const TRect&)> OnPictureChange;
 
-    // Repaints the places of the bitmap changed without notice in one frame,
+    // Shows the places of the bitmap changed without notice at the next frame,
     // and tells OnPictureChange of each.
     void PictureChanged(const std::vector<TRect>& places);
 
@@ -139,7 +142,13 @@ class TImage : public TGraphicControl {
 
   private:
     void Repaint(const TRect& changed);
+    // Asks Qt to repaint the places; false where there is none.
+    bool RepaintInBands(const std::vector<TRect>& places);
     void ConvertShown(TParts parts);
+    // Converts the bitmap under shown (control coordinates) into the display.
+    void ToDisplay(const TRect& shown);
 
     TPoint origin_;
+    // Asked to be repainted and converted already, by PictureChanged.
+    QRegion converted_;
 };

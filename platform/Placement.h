@@ -12,5 +12,8 @@ enum class TBeside {
 
 void PlaceBesideMainWindow(QWidget* window, TBeside side);
 
+// Moved as little as it takes to lie wholly on its screen, after it grew.
+void KeepOnScreen(QWidget* window);
+
 // Shown, not minimised, raised and active.
 void BringForward(QWidget* window);

@@ -87,9 +87,10 @@ static int wait_until(Display* display, int damage_event, long long deadline, lo
 
 int main(int argc, char** argv) {
     if (argc < 8) {
-        fprintf(stderr,
-                "usage: %s PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US [BUTTON]]]\n",
-                argv[0]);
+        fprintf(
+            stderr,
+            "usage: %s PID WINDOW LEFT TOP SIDE CELL SERVER_PID [MOVES [INTERVAL_US [BUTTON]]]\n",
+            argv[0]);
         return 2;
     }
     const int pid = atoi(argv[1]);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -23,11 +24,71 @@ TRaster Surface() {
     return surface;
 }
 
-TColor BackgroundOf(int background, TPoint at) {
-    const TPreviewLayout layout(16);
+TColor BackgroundOf(int background, TPoint at, const TPreviewLayout& layout = TPreviewLayout(16)) {
     if (background < 4) return TPreviewLayout::kPlain[background];
-    const int x = at.X - background * layout.CellWidth();
-    return CheckerAt(x, at.Y, 4);
+    const TRect cell = layout.Cell(background);
+    return CheckerAt(at.X - cell.Left, at.Y - cell.Top, 4);
+}
+
+bool Inside(const TRect& outer, const TRect& inner) {
+    return Intersect(outer, inner) == inner;
+}
+
+// The documented 16 and 32 previews: one row of cells 3 × 8 + 3 × size wide,
+// the 1× icon at (8, 8 + size / 2) of each, the 2× one at (16 + size, 8).
+TEST(Preview, SixteenAndThirtyTwoKeepTheirOneRow) {
+    struct Case {
+        int size;
+        int width;
+        int height;
+        TPoint oneToOneOfThird;
+        TPoint doubledOfLast;
+    };
+    const Case cases[] = {
+        {16, 360, 48, {152, 16}, {320, 8}},
+        {32, 600, 80, {248, 24}, {528, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const TPreviewLayout layout(c.size);
+        EXPECT_TRUE(layout.Doubles);
+        EXPECT_EQ(layout.Width(), c.width);
+        EXPECT_EQ(layout.Height(), c.height);
+        EXPECT_EQ(layout.OneToOne(2), c.oneToOneOfThird);
+        EXPECT_EQ(layout.Doubled(4), c.doubledOfLast);
+    }
+}
+
+// Whatever the page's size the preview fits a 1024 × 768 screen with room for
+// its frame and a panel; the backgrounds tile it, each icon inside its own
+// background's cell with a margin around it; the usual small sizes keep 2×.
+TEST(Preview, EveryPageSizeFitsASmallScreenEachIconInItsCell) {
+    for (int size = 1; size <= 256; ++size) {
+        SCOPED_TRACE(size);
+        const TPreviewLayout layout(size);
+        ASSERT_LE(layout.Width(), 1000);
+        ASSERT_LE(layout.Height(), 680);
+        if (size <= 48) {
+            EXPECT_TRUE(layout.Doubles);
+        }
+        int area = 0;
+        for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+            const TRect cell = layout.Cell(b);
+            ASSERT_TRUE(Inside({0, 0, layout.Width(), layout.Height()}, cell)) << b;
+            for (int other = 0; other < b; ++other)
+                ASSERT_TRUE(Intersect(cell, layout.Cell(other)).IsEmpty()) << b << " " << other;
+            area += cell.Width() * cell.Height();
+            const int m = TPreviewLayout::kMargin;
+            const TRect room{cell.Left + m, cell.Top + m, cell.Right - m, cell.Bottom - m};
+            const TPoint one = layout.OneToOne(b);
+            ASSERT_TRUE(Inside(room, {one.X, one.Y, one.X + size, one.Y + size})) << b;
+            if (!layout.Doubles) continue;
+            const TPoint two = layout.Doubled(b);
+            ASSERT_TRUE(Inside(room, {two.X, two.Y, two.X + 2 * size, two.Y + 2 * size})) << b;
+            ASSERT_GE(two.X, one.X + size + m) << b;
+        }
+        EXPECT_EQ(area, layout.Width() * layout.Height());
+    }
 }
 
 TEST(Preview, ShowsTheSavedPictureOverEveryBackgroundAtBothScales) {
@@ -60,7 +121,7 @@ TEST(Preview, WithoutTransparencyEveryPixelIsOpaque) {
 TEST(Preview, CheckerboardAlternatesInFourPixelSquares) {
     const TPreviewLayout layout(32);
     const TRaster preview = RenderPreview(TRaster(32, 32, kBack), 32, true, kBack);
-    const int left = 4 * layout.CellWidth();
+    const int left = layout.Cell(4).Left;
     EXPECT_EQ(preview.Pixel(left, 0), kCheckerLight);
     EXPECT_EQ(preview.Pixel(left + 3, 3), kCheckerLight);
     EXPECT_EQ(preview.Pixel(left + 4, 0), kCheckerDark);
@@ -106,9 +167,41 @@ TEST(Preview, DrawingWhatChangedShowsWhatDrawingItWholeShows) {
     }
 }
 
-// Pages larger than the 32 × 32 working surface keep the whole of what they show.
+// A large page shows whole over each background, in both rows, at 1× and
+// where it fits at 2×; the margins keep each cell's background.
+TEST(Preview, ALargePageShowsWholeOverEachBackground) {
+    for (const int size : {64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const TPreviewLayout layout(size);
+        TRaster surface(size, size, WithAlpha(kBack, 0));
+        for (const TPoint corner : {TPoint{0, 0}, TPoint{size - 1, size - 1}})
+            surface.SetPixel(corner.X, corner.Y, kRed);
+        const TRaster preview = RenderPreview(surface, size, true, kBack);
+        ASSERT_EQ(preview.Width(), layout.Width());
+        ASSERT_EQ(preview.Height(), layout.Height());
+        for (int b = 0; b < TPreviewLayout::kBackgrounds; ++b) {
+            const TPoint one = layout.OneToOne(b);
+            EXPECT_EQ(preview.Pixel(one.X, one.Y), kRed) << b;
+            EXPECT_EQ(preview.Pixel(one.X + size - 1, one.Y + size - 1), kRed) << b;
+            EXPECT_EQ(preview.Pixel(one.X + 1, one.Y), BackgroundOf(b, {one.X + 1, one.Y}, layout))
+                << b;
+            if (layout.Doubles) {
+                const TPoint two = layout.Doubled(b);
+                EXPECT_EQ(preview.Pixel(two.X + 1, two.Y + 1), kRed) << b;
+                EXPECT_EQ(preview.Pixel(two.X + 2 * size - 2, two.Y + 2 * size - 1), kRed) << b;
+            }
+            const TRect cell = layout.Cell(b);
+            for (const TPoint edge :
+                 {TPoint{cell.Left, cell.Top}, TPoint{cell.Right - 1, cell.Bottom - 1}})
+                EXPECT_EQ(preview.Pixel(edge.X, edge.Y), BackgroundOf(b, edge, layout)) << b;
+        }
+    }
+}
+
+// Pages larger than the 32 × 32 working surface keep the whole of what they
+// show, and every pixel an update draws lies in a place it answers.
 TEST(Preview, LargerPagesAreDrawnWholeAndThenByWhatChanged) {
-    for (const int side : {48, 256}) {
+    for (const int side : {48, 64, 128, 256}) {
         SCOPED_TRACE(side);
         TRaster surface(side, side, kBack);
         const TPreviewLayout layout(side);
@@ -118,7 +211,17 @@ TEST(Preview, LargerPagesAreDrawnWholeAndThenByWhatChanged) {
         for (const TPoint pixel :
              {TPoint{side - 1, side - 1}, TPoint{0, side - 1}, TPoint{33, 2}}) {
             surface.SetPixel(pixel.X, pixel.Y, kRed);
-            painter.Update(preview, surface, side, true, kBack);
+            const TRaster before = preview;
+            const std::vector<TRect> drawn = painter.Update(preview, surface, side, true, kBack);
+            for (int y = 0; y < preview.Height(); ++y)
+                for (int x = 0; x < preview.Width(); ++x) {
+                    if (preview.Pixel(x, y) == before.Pixel(x, y)) continue;
+                    ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                                            [&](const TRect& r) {
+                                                return Inside(r, {x, y, x + 1, y + 1});
+                                            }))
+                        << "drawn unanswered at " << x << ", " << y;
+                }
         }
         const TRaster expected = RenderPreview(surface, side, true, kBack);
         for (int y = 0; y < expected.Height(); ++y)

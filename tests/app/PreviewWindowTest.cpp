@@ -106,6 +106,29 @@ TEST_F(PreviewWindowTest, FollowsEveryChangeTheFileDependsOn) {
     ASSERT_TRUE(Follows()) << "a new icon";
 }
 
+// Each page shows at its own size, the window resized as the current page changes.
+TEST_F(PreviewWindowTest, ShowsEachPageAtItsSize) {
+    Open();
+    for (const int size : {256, 64}) {
+        questions().AnswerNewPage(size, false);
+        form().AddPageItem->trigger();
+        ASSERT_EQ(form().IconSize, size);
+        ASSERT_TRUE(Follows()) << size << " added";
+        Click(form().BigIcon, Qt::LeftButton, {size - 2, 2});
+        ASSERT_TRUE(Follows()) << size << " drawn on";
+    }
+    // The pages go by size: 32, 64, 256.
+    form().StepPage(+1);
+    ASSERT_EQ(form().IconSize, 256);
+    ASSERT_TRUE(Follows()) << "on to the 256";
+    form().StepPage(-1);
+    form().StepPage(-1);
+    ASSERT_EQ(form().IconSize, 32);
+    ASSERT_TRUE(Follows()) << "back to the 32";
+    const TPreviewLayout layout(32);
+    EXPECT_EQ(form().PreviewWindow->size(), QSize(layout.Width(), layout.Height()));
+}
+
 TEST_F(PreviewWindowTest, AClosedWindowIsNotDrawn) {
     Open();
     form().PreviewWindow->close();

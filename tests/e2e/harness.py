@@ -79,10 +79,11 @@ def _add_cyrillic_keys(connection):
 
 
 class XServer:
-    """An Xvfb on the first free display number from 90 up."""
+    """An Xvfb of the given screen size on the first free display number from 90 up."""
 
-    def __init__(self, first_display=90, attempts=60):
+    def __init__(self, first_display=90, attempts=60, size=SCREEN_SIZE):
         self.process = None
+        self.size = size
         for number in range(first_display, first_display + attempts):
             if self._try_start(number):
                 self.display = f":{number}"
@@ -100,7 +101,7 @@ class XServer:
         # number makes it exit instead, which closes the pipe unwritten.
         ready_read, ready_write = os.pipe()
         process = subprocess.Popen(
-            ["Xvfb", f":{number}", "-screen", "0", "{}x{}x24".format(*SCREEN_SIZE),
+            ["Xvfb", f":{number}", "-screen", "0", "{}x{}x24".format(*self.size),
              "-nolisten", "tcp", "-displayfd", str(ready_write)],
             pass_fds=(ready_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
@@ -382,13 +383,14 @@ class Program:
 
 
 @contextlib.contextmanager
-def running_program(path=None, arguments=(), home=None, environment=None):
-    """An X server and the program on it, started with arguments and environment added to its
-    own, in home or a temporary one; both stopped on the way out, whatever happened inside."""
+def running_program(path=None, arguments=(), home=None, environment=None, screen=SCREEN_SIZE):
+    """An X server with a screen of that size and the program on it, started with arguments and
+    environment added to its own, in home or a temporary one; both stopped on the way out,
+    whatever happened inside."""
     with contextlib.ExitStack() as stack:
         if home is None:
             home = stack.enter_context(tempfile.TemporaryDirectory(prefix="tessora-e2e-"))
-        server = XServer()
+        server = XServer(size=screen)
         try:
             program = Program(server, home, path, arguments, environment)
             try:
@@ -399,17 +401,18 @@ def running_program(path=None, arguments=(), home=None, environment=None):
             server.stop()
 
 
-def start_editor(test, arguments=(), home=None):
+def start_editor(test, arguments=(), home=None, screen=SCREEN_SIZE):
     """The program on a server of its own for a unittest test, as an Editor; both stopped after
     the test, and the whole screen kept as an artifact named after the test if it failed."""
-    program = test.enterContext(running_program(arguments=arguments, home=home))
+    program = test.enterContext(running_program(arguments=arguments, home=home, screen=screen))
     # The result unittest is filling in; a cleanup cannot see the test's outcome otherwise.
     result = test._outcome.result
     problems_before = len(result.failures) + len(result.errors)
 
     def keep_screen():
         if len(result.failures) + len(result.errors) > problems_before:
-            program.server.screenshot(0, 0, *SCREEN_SIZE).save(artifact_path(f"{test.id()}.png"))
+            program.server.screenshot(0, 0, *program.server.size).save(
+                artifact_path(f"{test.id()}.png"))
 
     test.addCleanup(keep_screen)
     return Editor(program)
