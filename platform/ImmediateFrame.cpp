@@ -149,6 +149,12 @@ TShowing ShowingOf(const QWidget* widget) {
         showing.inside &= parent->rect().translated(-origin);
         layer = parent;
     }
+    for (TRects* covers : {&showing.opaqueCovers, &showing.seeThroughCovers}) {
+        TRects inside;
+        for (const QRect& cover : *covers)
+            if (const QRect part = cover & showing.inside; !part.isEmpty()) inside.push_back(part);
+        *covers = inside;
+    }
     return showing;
 }
 

@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <vector>
 
@@ -104,6 +105,37 @@ TEST_F(RepaintTest, ViewsAfterAZoomStepAndAStrokeEqualTheWholePicture) {
     ASSERT_EQ(form().Zoom, 7);
     Stroke({Tool::Pencil, Qt::LeftButton, {{30, 30}, {31, 29}, {0, 3}, {7, 7}}});
     ExpectViewsShowThePicture();
+}
+
+// A move's changes are in the window when the move has been handled, before
+// Qt has run a single repaint; and they are what Qt's own repaint shows.
+TEST_F(RepaintTest, AMoveShowsInTheWindowAsItIsHandled) {
+    form().SelectTool(Tool::Pencil);
+    Press(form().BigIcon, Qt::LeftButton, OnBigIcon({3, 3}));
+    Frame();
+    for (const QPoint pixel : {QPoint(4, 3), QPoint(9, 7), QPoint(10, 12), QPoint(31, 0)}) {
+        // Sent to the window and handled at once: nothing else runs before the checks.
+        const QPointF at = form().BigIcon->mapTo(&form(), OnBigIcon(pixel));
+        QMouseEvent move(QEvent::MouseMove, at, form().mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form().windowHandle(), &move);
+        SCOPED_TRACE(form().Label2->text().toStdString());
+        ExpectViewsShowThePicture();
+        const QImage label = WindowPart(form().Label2);
+        form().Label2->repaint();
+        EXPECT_EQ(label, WindowPart(form().Label2)) << "the position label";
+    }
+    Release(form().BigIcon, Qt::LeftButton, OnBigIcon({31, 0}));
+}
+
+// The position label puts together only the characters that changed: each
+// text of a run of moves must still look as a plain label's.
+TEST_F(RepaintTest, ThePositionLabelLooksPlainThroughARunOfTexts) {
+    for (const QPoint pixel : {QPoint(0, 0), QPoint(9, 9), QPoint(10, 9), QPoint(10, 10),
+                               QPoint(31, 7), QPoint(5, 25), QPoint(1, 1), QPoint(17, 11)}) {
+        Move(form().BigIcon, OnBigIcon(pixel));
+        ExpectLabelLooksPlain(form().Label2);
+    }
 }
 
 TEST_F(RepaintTest, LabelsShowWhatPlainLabelsShow) {
