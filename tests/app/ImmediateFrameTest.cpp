@@ -14,11 +14,11 @@ namespace {
 
 struct Neighbour {
     const char* what;
-    QRect geometry;   // in the parent of the widget drawn
-    bool opaque;      // paints all of itself
-    bool above;       // made after the widget drawn, so stacked over it
-    bool child;       // a child of the widget drawn instead of a sibling
-    QRect opaqueCover;     // expected, in the widget's coordinates
+    QRect geometry;     // in the parent of the widget drawn
+    bool opaque;        // paints all of itself
+    bool above;         // made after the widget drawn, so stacked over it
+    bool child;         // a child of the widget drawn instead of a sibling
+    QRect opaqueCover;  // expected, in the widget's coordinates
     QRect seeThroughCover;
 };
 
