@@ -15,6 +15,17 @@ namespace {
 
 TImmediateFrame* open = nullptr;
 
+// QRect's own intersection is a call into Qt: this one is inlined in the
+// loops every move runs.
+QRect Meet(const QRect& a, const QRect& b) {
+    const int left = std::max(a.left(), b.left());
+    const int top = std::max(a.top(), b.top());
+    const int right = std::min(a.right(), b.right());
+    const int bottom = std::min(a.bottom(), b.bottom());
+    return left <= right && top <= bottom ? QRect(QPoint(left, top), QPoint(right, bottom))
+                                          : QRect();
+}
+
 // What went to the window past Qt and is told to Qt a few frames later, in
 // one: Qt keeps what was painted and not yet sent by it in a region whose
 // every union costs more the more pieces it holds.
@@ -89,7 +100,7 @@ void Owe(QWidget* window, const TRects& sent) {
 bool PutPastQt(QWidget* window, QBackingStore* store, const TRects& painted) {
     const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
     if (image == nullptr) return false;
-    const int ratio = static_cast<int>(window->devicePixelRatio());
+    const int ratio = static_cast<int>(image->devicePixelRatio());
     TRects devicePixels;
     for (const QRect& r : painted) devicePixels.emplace_back(r.topLeft() * ratio, r.size() * ratio);
     if (!PutOnX11(window->windowHandle(), *image, devicePixels)) return false;
@@ -124,7 +135,7 @@ TShowing ShowingOf(const QWidget* widget) {
         const auto* over = static_cast<const QWidget*>(child);
         if (over->isWindow() || !over->isVisible()) continue;
         (HidesWhatIsUnder(over) ? showing.opaqueCovers : showing.seeThroughCovers)
-            .push_back(over->geometry() & showing.inside);
+            .push_back(Meet(over->geometry(), showing.inside));
     }
     const QWidget* layer = widget;
     QPoint origin;  // the widget's top-left corner in layer's coordinates
@@ -144,15 +155,16 @@ TShowing ShowingOf(const QWidget* widget) {
                 over.bottom() < inside.top() || over.top() > inside.bottom())
                 continue;
             (HidesWhatIsUnder(sibling) ? showing.opaqueCovers : showing.seeThroughCovers)
-                .push_back(over & inside);
+                .push_back(Meet(over, inside));
         }
-        showing.inside &= parent->rect().translated(-origin);
+        showing.inside = Meet(showing.inside, parent->rect().translated(-origin));
         layer = parent;
     }
     for (TRects* covers : {&showing.opaqueCovers, &showing.seeThroughCovers}) {
         TRects inside;
         for (const QRect& cover : *covers)
-            if (const QRect part = cover & showing.inside; !part.isEmpty()) inside.push_back(part);
+            if (const QRect part = Meet(cover, showing.inside); !part.isEmpty())
+                inside.push_back(part);
         *covers = inside;
     }
     return showing;
@@ -195,7 +207,7 @@ bool TImmediateFrame::Takes(const QWidget* widget) {
 
 bool TImmediateFrame::Take(QWidget* widget, TImmediatelyPainted* painter, const QRect& changed) {
     if (!Takes(widget)) return false;
-    const QRect part = changed & widget->rect();
+    const QRect part = Meet(changed, widget->rect());
     if (part.isEmpty()) return true;
     for (Change& change : open->changes_) {
         if (change.widget != widget) continue;
@@ -232,7 +244,7 @@ namespace {
 
 // A rectangle less what a cover takes of it, as up to four rectangles.
 void AddUncovered(const QRect& part, const QRect& cover, TRects& into) {
-    const QRect taken = part & cover;
+    const QRect taken = Meet(part, cover);
     if (taken.isEmpty()) {
         into.push_back(part);
         return;
@@ -255,12 +267,12 @@ TRects ShownParts(QWidget* widget, const TRects& changed) {
     const TShowing showing = ShowingOf(widget);
     TRects parts;
     for (const QRect& part : changed) {
-        const QRect inside = part & showing.inside;
+        const QRect inside = Meet(part, showing.inside);
         if (!inside.isEmpty()) parts.push_back(inside);
     }
     for (const QRect& cover : showing.seeThroughCovers)
         for (const QRect& part : parts) {
-            const QRect under = part & cover;
+            const QRect under = Meet(part, cover);
             if (!under.isEmpty()) widget->update(under);
         }
     TRects uncovered;

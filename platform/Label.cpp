@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
+#include <utility>
 #include <vector>
 
 #include "platform/WindowImage.h"
@@ -88,6 +89,7 @@ void TLabel::setText(const QString& text) {
                            ? rect()
                            : QRect(QPoint(qFloor(changed.left() / ratio), 0),
                                    QPoint(qCeil((changed.right() + 1) / ratio) - 1, height() - 1));
+    composedForFrame_ = !shown.isNull();
     if (!changed.isEmpty() && !TImmediateFrame::Take(this, this, part)) update(part);
 }
 
@@ -98,7 +100,7 @@ const QImage& TLabel::Composed(QRect* changed) {
 }
 
 bool TLabel::PaintInto(const TWindowImage& window, TParts parts) {
-    const QImage& shown = Composed();
+    const QImage& shown = std::exchange(composedForFrame_, false) ? text_.Composed() : Composed();
     return !shown.isNull() &&
            window.Copy(parts, size(), reinterpret_cast<const quint32*>(shown.constBits()),
                        shown.bytesPerLine() / 4, true);

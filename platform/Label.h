@@ -39,4 +39,6 @@ class TLabel : public QLabel, private TImmediatelyPainted {
     // What the parent shows under the label, in device pixels; null when stale.
     QImage background_;
     TLabelText text_;
+    // Composed as the text was set for the open frame, which shows it next.
+    bool composedForFrame_ = false;
 };

@@ -16,6 +16,7 @@ namespace {
 // What the position, extent and size labels show.
 constexpr char16_t kAlphabet[] = u"0123456789-, x";
 constexpr int kLetters = sizeof(kAlphabet) / sizeof(kAlphabet[0]) - 1;
+static_assert(kLetters <= 16, "a face keeps glyphs and pieces for 16 letters");
 
 // Room on each side of a character drawn alone, in logical pixels: ink that
 // reaches an edge of it may have been cut off.
@@ -105,7 +106,8 @@ const QImage& TLabelText::Compose(const QLabel& label, const QImage& background,
         return composed_;
     }
     composedText_ = text;
-    std::vector<Placed> placed;
+    // The text being put together, in the room the one before it left.
+    std::vector<Placed>& placed = placing_;
     if (plainBackground_ && face.piecesExact &&
         Place(face, label, text, background.height(), placed)) {
         // Only the columns where the pieces differ are put together again:
@@ -115,17 +117,20 @@ const QImage& TLabelText::Compose(const QLabel& label, const QImage& background,
             const int from = std::max(left, 0);
             const int to = std::min(right, composed_.width());
             if (to <= from) {
-                placed_ = std::move(placed);
+                std::swap(placed_, placed);
                 differs = {};
                 return composed_;
             }
+            auto* into = reinterpret_cast<QRgb*>(composed_.bits());
+            const auto* under = reinterpret_cast<const QRgb*>(background.constBits());
+            const qsizetype intoStride = composed_.bytesPerLine() / 4;
+            const qsizetype underStride = background.bytesPerLine() / 4;
             for (int y = 0; y < composed_.height(); ++y) {
-                std::memcpy(reinterpret_cast<QRgb*>(composed_.scanLine(y)) + from,
-                            reinterpret_cast<const QRgb*>(background.constScanLine(y)) + from,
+                std::memcpy(into + y * intoStride + from, under + y * underStride + from,
                             (to - from) * sizeof(QRgb));
             }
             if (Assemble(face, placed, composed_, from, to)) {
-                placed_ = std::move(placed);
+                std::swap(placed_, placed);
                 differs = QRect(from, 0, to - from, composed_.height());
                 return composed_;
             }
@@ -133,7 +138,7 @@ const QImage& TLabelText::Compose(const QLabel& label, const QImage& background,
         composed_ = background.copy();
         placedValid_ = Assemble(face, placed, composed_, 0, composed_.width());
         if (placedValid_) {
-            placed_ = std::move(placed);
+            std::swap(placed_, placed);
             return composed_;
         }
     }
@@ -236,8 +241,8 @@ bool TLabelText::Layout(const Face& face, const QString& text, QGlyphRun& run) {
 const TLabelText::Piece& TLabelText::PieceAt(Face& face, const QLabel& label, int letter,
                                              int sixtyFourths) {
     const int key = letter * 64 + sixtyFourths;
-    const auto found = face.pieces.constFind(key);
-    if (found != face.pieces.constEnd()) return *found;
+    std::optional<Piece>& known = face.pieces[key];
+    if (known) return *known;
     const int width = kMargin + qCeil(face.advances[letter]) + kMargin;
     QImage alone = Blank(QSize(width, label.height()), face.ratio, face.fill);
     QGlyphRun run;
@@ -259,7 +264,7 @@ const TLabelText::Piece& TLabelText::PieceAt(Face& face, const QLabel& label, in
         piece.image = alone.copy(piece.ink);
     }
     piece.ink.translate(-qRound(kMargin * face.ratio), 0);
-    return *face.pieces.insert(key, piece);
+    return known.emplace(std::move(piece));
 }
 
 bool TLabelText::Place(Face& face, const QLabel& label, const QString& text, int height,
@@ -278,7 +283,7 @@ bool TLabelText::Place(Face& face, const QLabel& label, const QString& text, int
         if (std::abs(fraction - sixtyFourths) > 1e-9 || sixtyFourths == 64) return false;
         const Piece& piece = PieceAt(face, label, letter, sixtyFourths);
         if (piece.clipped || piece.image.height() > height) return false;
-        into.push_back({piece, letter, whole + piece.ink.left()});
+        into.push_back({&piece, whole + piece.ink.left()});
         x += face.advances[letter];
     }
     return true;
@@ -297,9 +302,9 @@ std::pair<int, int> TLabelText::Differing(const std::vector<Placed>& before,
     for (const auto* text : {&before, &after}) {
         for (std::size_t i = same; i < text->size() - sameAtEnd; ++i) {
             const Placed& one = (*text)[i];
-            if (one.piece.image.isNull()) continue;
+            if (one.piece->image.isNull()) continue;
             left = std::min(left, one.left);
-            right = std::max(right, one.left + one.piece.image.width());
+            right = std::max(right, one.left + one.piece->image.width());
         }
     }
     return {left, right};
@@ -312,7 +317,7 @@ bool TLabelText::Assemble(const Face& face, const std::vector<Placed>& placed, Q
     // From this column on no glyph drawn so far changed a pixel.
     int inkEnd = 0;
     for (const Placed& one : placed) {
-        const Piece& piece = one.piece;
+        const Piece& piece = *one.piece;
         const int left = one.left;
         const int first = std::max(0, clipLeft - left);
         const int last = std::min(piece.image.width(), clipRight - left);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ class TLabelText {
     // changed is given, it gets the device pixels in which the image differs
     // from the one composed before (all of it when that was another).
     const QImage& Compose(const QLabel& label, const QImage& background, QRect* changed = nullptr);
+    // What the last Compose answered.
+    const QImage& Composed() const { return composed_; }
 
   private:
     enum class State { Unchecked, Usable, Unusable };
@@ -60,7 +63,8 @@ class TLabelText {
         std::array<qreal, 16> advances{};
         // By letter and fraction; where the scale allows them.
         bool piecesExact = false;
-        QHash<int, Piece> pieces;
+        // Where they stay: a text's placed pieces point at them.
+        std::vector<std::optional<Piece>> pieces = std::vector<std::optional<Piece>>(16 * 64);
     };
 
     static std::shared_ptr<Face> FaceFor(const QLabel& label, qreal ratio, QRgb fill);
@@ -74,11 +78,10 @@ class TLabelText {
     // A character of a text put together from pieces, and the device column
     // its piece's box starts at.
     struct Placed {
-        Piece piece;
-        int letter = 0;
+        const Piece* piece = nullptr;
         int left = 0;
         bool operator==(const Placed& other) const {
-            return letter == other.letter && left == other.left && piece.ink == other.piece.ink;
+            return piece == other.piece && left == other.left;
         }
     };
     // The text's pieces, or false where its pieces would not give its pixels.
@@ -102,4 +105,5 @@ class TLabelText {
     // Of the composed text, where it was put together from pieces.
     std::vector<Placed> placed_;
     bool placedValid_ = false;
+    std::vector<Placed> placing_;
 };
