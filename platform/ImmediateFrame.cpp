@@ -15,8 +15,8 @@ namespace {
 
 TImmediateFrame* open = nullptr;
 
-// QRect's own intersection is a call into Qt: this one is inlined in the
-// loops every move runs.
+// QRect's own intersection and union are calls into Qt: these are inlined
+// in the loops every move runs.
 QRect Meet(const QRect& a, const QRect& b) {
     const int left = std::max(a.left(), b.left());
     const int top = std::max(a.top(), b.top());
@@ -25,6 +25,18 @@ QRect Meet(const QRect& a, const QRect& b) {
     return left <= right && top <= bottom ? QRect(QPoint(left, top), QPoint(right, bottom))
                                           : QRect();
 }
+
+QRect Join(const QRect& a, const QRect& b) {
+    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                 QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+qint64 Area(const QRect& r) {
+    return qint64{r.width()} * r.height();
+}
+
+// Pixels a joined rectangle may hold beyond its parts' own.
+constexpr qint64 kSlack = 64;
 
 // What went to the window past Qt and is told to Qt a few frames later, in
 // one: Qt keeps what was painted and not yet sent by it in a region whose
@@ -211,8 +223,15 @@ bool TImmediateFrame::Take(QWidget* widget, TImmediatelyPainted* painter, const 
     if (part.isEmpty()) return true;
     for (Change& change : open->changes_) {
         if (change.widget != widget) continue;
-        for (const QRect& known : change.parts)
-            if (known.contains(part)) return true;
+        // Parts side by side, as a stroke's last pixel and its new one, go as
+        // one: each rectangle is a request to the server and a frame there.
+        for (QRect& known : change.parts) {
+            const QRect both = Join(known, part);
+            if (Area(both) <= Area(known) + Area(part) + kSlack) {
+                known = both;
+                return true;
+            }
+        }
         change.parts.push_back(part);
         return true;
     }
