@@ -12,7 +12,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -30,18 +29,9 @@ def counted(server, home, setup, helper, keep):
     process = harness.Program(server, home, valgrind[0], [*valgrind[1:], *setup.arguments],
                               setup.environment)
     try:
-        window = harness.wait_until(lambda: process.windows(".+"), timeout=120)
-        if not window:
-            raise RuntimeError(f"{setup.name} showed no window; its log:\n{process.log()}")
-        window = window[0]
-        if setup.prepare:
-            setup.prepare(server, process, window)
-        time.sleep(3)  # slow under valgrind
-        frame = window.geometry()
-        top = frame.top + frame.height - setup.bottom - setup.side
-        strokes = [helper, str(process.pid), str(window.id), str(frame.left + setup.left),
-                   str(top), str(setup.side), str(setup.cell), str(server.process.pid),
-                   str(MOVES), str(INTERVAL_MS * 1000)]
+        # Slow under valgrind.
+        strokes = stroke.stroke_command(server, process, setup, helper, MOVES,
+                                        INTERVAL_MS * 1000, timeout=120, settle=3)
         # The same motions once uncounted with no button held: what a program builds at
         # its first use of a label's text (pictures of characters) is not a move's cost,
         # and the stroke counted still changes every pixel it draws.

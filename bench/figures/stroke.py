@@ -88,24 +88,31 @@ def setups(tessora, minimal_qt, xlib, icons):
     ]
 
 
+def stroke_command(server, process, setup, helper, moves, interval_us, timeout=10,
+                   settle=SETTLE_SECONDS):
+    """The stroke program's command line for a started program once its window shows and the
+    setup has made it ready."""
+    window = harness.wait_until(lambda: process.windows(".+"), timeout=timeout)
+    if not window:
+        raise RuntimeError(f"{setup.name} showed no window; its log:\n{process.log()}")
+    window = window[0]
+    if setup.prepare:
+        setup.prepare(server, process, window)
+    time.sleep(settle)
+    frame = window.geometry()
+    top = frame.top + frame.height - setup.bottom - setup.side
+    return [helper, str(process.pid), str(window.id), str(frame.left + setup.left), str(top),
+            str(setup.side), str(setup.cell), str(server.process.pid), str(moves),
+            str(interval_us)]
+
+
 def stroke(server, home, setup, helper):
     """One start and one stroke: CPU µs per move of the program and of the X server, damage
     reports, ms from the last motion to the last frame."""
     process = harness.Program(server, home, setup.program, setup.arguments, setup.environment)
     try:
-        window = harness.wait_until(lambda: process.windows(".+"), timeout=10)
-        if not window:
-            raise RuntimeError(f"{setup.name} showed no window; its log:\n{process.log()}")
-        window = window[0]
-        if setup.prepare:
-            setup.prepare(server, process, window)
-        frame = window.geometry()
-        time.sleep(SETTLE_SECONDS)
-        top = frame.top + frame.height - setup.bottom - setup.side
         answer = subprocess.run(
-            [helper, str(process.pid), str(window.id), str(frame.left + setup.left), str(top),
-             str(setup.side), str(setup.cell), str(server.process.pid), str(MOVES),
-             str(INTERVAL_US)],
+            stroke_command(server, process, setup, helper, MOVES, INTERVAL_US),
             env={"DISPLAY": server.display}, check=True, capture_output=True, text=True)
         cpu, moves, frames, last_frame_us, server_cpu = answer.stdout.split()
         return {"cpu": int(cpu) / int(moves) / 1e3, "server": int(server_cpu) / int(moves) / 1e3,
