@@ -160,14 +160,10 @@ TShowing ShowingOf(const QWidget* widget) {
             if (!(*above)->isWidgetType()) continue;
             const auto* sibling = static_cast<const QWidget*>(*above);
             if (sibling->isWindow() || !sibling->isVisible()) continue;
-            const QRect over = sibling->geometry().translated(-origin);
-            // Most siblings lie elsewhere: told apart without a call into Qt.
-            const QRect& inside = showing.inside;
-            if (over.right() < inside.left() || over.left() > inside.right() ||
-                over.bottom() < inside.top() || over.top() > inside.bottom())
-                continue;
+            const QRect over = Meet(sibling->geometry().translated(-origin), showing.inside);
+            if (over.isEmpty()) continue;
             (HidesWhatIsUnder(sibling) ? showing.opaqueCovers : showing.seeThroughCovers)
-                .push_back(Meet(over, inside));
+                .push_back(over);
         }
         showing.inside = Meet(showing.inside, parent->rect().translated(-origin));
         layer = parent;
@@ -240,7 +236,6 @@ bool TImmediateFrame::Take(QWidget* widget, TImmediatelyPainted* painter, const 
 }
 
 void TImmediateFrame::Present() {
-    checkedWindow_ = nullptr;
     // One flush per window: in practice the one the pointer is over.
     QVarLengthArray<Change*, 8> sameWindow;
     for (std::size_t first = 0; first < changes_.size(); ++first) {
@@ -257,6 +252,7 @@ void TImmediateFrame::Present() {
     }
     // Its room kept for the next frame: a move's few changes need no allocation.
     changes_.clear();
+    checkedWindow_ = nullptr;
 }
 
 namespace {
@@ -308,7 +304,8 @@ TRects ShownParts(QWidget* widget, const TRects& changed) {
 }  // namespace
 
 void TImmediateFrame::PresentIn(QWidget* window, TChanges changes) {
-    QBackingStore* store = WritableStore(window);
+    // As checked when the changes were taken: no event has run since.
+    QBackingStore* store = StoreOf(window);
     struct Shown {
         Change* change;
         QPoint origin;  // in the window

@@ -96,15 +96,19 @@ bool CanPutOnX11(QWindow* window) {
 }
 
 bool PutOnX11(QWindow* window, const QImage& image, std::span<const QRect> rects) {
-    if (image.depth() != 32 || !CanPutOnX11(window)) return false;
     xcb_connection_t* connection = Connection();
+    if (image.depth() != 32 || connection == nullptr || window->handle() == nullptr) return false;
     const TTarget& target = TargetOf(connection, window);
+    if (!target.usable) return false;
+    for (const QRect& r : rects)
+        if (!image.rect().contains(r) ||
+            std::size_t(r.width()) * r.height() * 4 > target.largestImage)
+            return false;
     static std::vector<std::uint32_t> rows;
     const auto* bits = reinterpret_cast<const std::uint32_t*>(image.constBits());
     const std::size_t stride = image.bytesPerLine() / 4;
     for (const QRect& r : rects) {
         const std::size_t bytes = std::size_t(r.width()) * r.height() * 4;
-        if (!image.rect().contains(r) || bytes > target.largestImage) return false;
         rows.resize(std::size_t(r.width()) * r.height());
         for (int y = 0; y < r.height(); ++y) {
             std::memcpy(rows.data() + std::size_t(y) * r.width(),

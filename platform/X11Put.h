@@ -11,8 +11,8 @@ class QWindow;
 // window on the X server. Qt's own flush sends each to a pixmap first and
 // copies them on from there under a clip it sets and resets: for the few
 // small rectangles of a pointer move, more requests than pixels. False, with
-// nothing or only part sent, where the window is not on an X server of the
-// image's pixel layout or a rectangle needs more than one request.
+// nothing sent, where the window is not on an X server of the image's pixel
+// layout or a rectangle needs more than one request.
 bool PutOnX11(QWindow* window, const QImage& image, std::span<const QRect> rects);
 
 // Whether PutOnX11 can put anything in the window.
